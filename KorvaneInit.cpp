@@ -1,0 +1,46 @@
+// Initialize: the fixed texts of the application record.
+#include <cstring>
+
+#include "Korvane.h"
+
+namespace {
+
+// Copies a literal into a record field, checked at compile time to fit.
+template <std::size_t N, std::size_t M> void SetText(char (&Field)[N], const char (&Text)[M]) {
+  static_assert(M <= N, "text does not fit its field");
+  std::memcpy(Field, Text, M);
+}
+
+} // namespace
+
+BOOL Initialize(PMORT Mort) {
+  SetText(Mort->szAppName, "");
+  SetText(Mort->szTitle, "");
+  SetText(Mort->SaveTitle, "Save Mortgage File");
+  SetText(Mort->Title[0], "Date");
+  SetText(Mort->Title[1], "Principal");
+  SetText(Mort->Title[2], "Interest");
+  SetText(Mort->Title[3], "Remaining Principal");
+  SetText(Mort->Title[4], "Total Interest");
+  SetText(Mort->szCantCompute, "Iterative computation failed!");
+  SetText(Mort->szCantComputeTitle, "Error!");
+  SetText(Mort->szQuorlDebt, "Payment is lower than monthly interest.  The debt will never be paid!");
+  SetText(Mort->szQuorlDebtTitle, "Error!");
+  SetText(Mort->szCantOpen, "Can't open file for saving!");
+  SetText(Mort->szCantOpenTitle, "Error!");
+  SetText(Mort->szCantWrite, "Can't write the whole file! It was not saved.");
+
+  static const char MonthNames[12][CCH_MONTHNAME] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::memcpy(Mort->MonthName, MonthNames, sizeof MonthNames);
+
+  SetText(Mort->szHeader, "OS/2 Zelvaro v1.00\n\n");
+  SetText(Mort->szScheduleTop,
+          "Date          Principal    Interest    Remaining Principal   Total Interest\n"
+          "---------------------------------------------------------------------------\n");
+  SetText(Mort->szScheduleKey[0], "Principal");
+  SetText(Mort->szScheduleKey[1], "APR");
+  SetText(Mort->szScheduleKey[2], "# of months");
+  SetText(Mort->szScheduleKey[3], "Payment");
+  return TRUE;
+}

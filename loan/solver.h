@@ -1,0 +1,43 @@
+// The loan solver: from the solve mode and the four quantities of a
+// fixed-rate loan it computes the unknown one, with the program's own
+// extended-precision arithmetic. Pure computation: no window, no clock, no
+// locale, no exceptions. Included by ui/ and cli/.
+#pragma once
+
+#include "platform/pm.h"
+
+// The solve mode is the index of the selected radio button; every value
+// other than the first three solves for the payment.
+enum : SHORT {
+  SOLVE_PRINCIPAL = 0,
+  SOLVE_APR = 1,
+  SOLVE_MONTHS = 2,
+  SOLVE_PAYMENT = 3,
+};
+
+// The four quantities and the monthly rate (a fraction: APR 6 gives 0.005).
+typedef struct _LOAN {
+  double Principal;
+  double APR;
+  double Months;
+  double Payment;
+  double MonthYield;
+} LOAN;
+
+typedef enum _SOLVED {
+  SOLVED_OK,          // the unknown and MonthYield are set
+  SOLVED_CANTCOMPUTE, // the rate iteration used its whole step budget
+  SOLVED_QUORLDEBT,   // the payment does not exceed the monthly interest
+} SOLVED;
+
+// Solves Loan for the quantity Radio names. On SOLVED_OK the unknown holds
+// the result at full precision and MonthYield the monthly rate used by the
+// schedule (the solved one in APR mode); on a refusal Loan is unchanged.
+//   payment mode, 100000, APR 6, 360 months  -> Payment 599.5505...
+//   months mode, 100000, APR 6, payment 599.55 -> Months 361
+//   months mode, 1200, APR 12, payment 12    -> SOLVED_QUORLDEBT
+SOLVED Solve(SHORT Radio, LOAN *Loan);
+
+// The months result as the spin button receives it: truncated toward zero,
+// saturated to the 32-bit range, 0 for not-a-number.
+LONG MonthsToSpinValue(double Months);

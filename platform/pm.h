@@ -1,0 +1,327 @@
+// The window layer: the handful of window-system types, records, constants
+// and functions that the program is written against, spelled as that window
+// system spells them. The application (Korvane.*, ui/) includes this header;
+// the implementation beside it maps every call onto Qt 6 Widgets.
+//
+// This header names no Qt type and pulls in no Qt header. Records use the
+// natural 64-bit layouts of this machine: sizes are always sizeof.
+//
+// What the layer implements:
+//   - anchor block and message queue (one QApplication), modal dialogs built
+//     from the program's dialog templates, a dialog procedure per dialog;
+//   - sending and posting messages, window words, enabling, positioning;
+//   - controls: push and radio buttons, entry fields, spin button, and a
+//     container in details view whose cells are read from the records;
+//   - the message box and the Save As file dialog.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// ---- Basic types -----------------------------------------------------------
+
+typedef std::uint32_t ULONG;
+typedef std::int32_t LONG;
+typedef std::uint16_t USHORT;
+typedef std::int16_t SHORT;
+typedef std::uint8_t UCHAR;
+typedef ULONG BOOL;
+typedef char *PSZ;
+typedef const char *PCSZ;
+typedef void *PVOID;
+
+enum : BOOL { FALSE = 0, TRUE = 1 };
+
+// Handles are small numbers looked up in the layer's own table.
+typedef std::uintptr_t LHANDLE;
+typedef LHANDLE HWND;
+typedef LHANDLE HAB;
+typedef LHANDLE HMQ;
+typedef LHANDLE HMODULE;
+
+inline constexpr LHANDLE NULLHANDLE = 0;
+inline constexpr HWND HWND_DESKTOP = 1;
+inline constexpr HWND HWND_TOP = 3;
+
+// Message parameters and results carry either a number or a pointer.
+typedef void *MPARAM;
+typedef void *MRESULT;
+
+inline MPARAM MPFROMLONG(LONG l) { return reinterpret_cast<MPARAM>(static_cast<std::intptr_t>(l)); }
+inline MPARAM MPFROMULONG(ULONG l) { return reinterpret_cast<MPARAM>(static_cast<std::uintptr_t>(l)); }
+inline MPARAM MPFROMP(const void *p) { return const_cast<void *>(p); }
+inline MPARAM MPFROMSHORT(USHORT s) { return MPFROMULONG(s); }
+inline MPARAM MPFROM2SHORT(USHORT lo, USHORT hi) { return MPFROMULONG(static_cast<ULONG>(lo) | (static_cast<ULONG>(hi) << 16)); }
+inline LONG LONGFROMMP(MPARAM mp) { return static_cast<LONG>(reinterpret_cast<std::intptr_t>(mp)); }
+inline ULONG ULONGFROMMP(MPARAM mp) { return static_cast<ULONG>(reinterpret_cast<std::uintptr_t>(mp)); }
+inline USHORT SHORT1FROMMP(MPARAM mp) { return static_cast<USHORT>(ULONGFROMMP(mp) & 0xFFFF); }
+inline USHORT SHORT2FROMMP(MPARAM mp) { return static_cast<USHORT>(ULONGFROMMP(mp) >> 16); }
+inline PVOID PVOIDFROMMP(MPARAM mp) { return mp; }
+inline MRESULT MRFROMLONG(LONG l) { return MPFROMLONG(l); }
+inline MRESULT MRFROMP(const void *p) { return MPFROMP(p); }
+inline LONG LONGFROMMR(MRESULT mr) { return LONGFROMMP(mr); }
+inline SHORT SHORT1FROMMR(MRESULT mr) { return static_cast<SHORT>(SHORT1FROMMP(mr)); }
+inline PVOID PVOIDFROMMR(MRESULT mr) { return mr; }
+
+typedef MRESULT (*PFNWP)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// ---- Messages ----------------------------------------------------------------
+
+enum : ULONG {
+  WM_COMMAND = 0x0020,
+  WM_CLOSE = 0x0029,
+  WM_INITDLG = 0x003B,
+
+  BM_QUERYCHECKINDEX = 0x0121,
+  BM_SETCHECK = 0x0125,
+
+  SPBM_QUERYVALUE = 0x0205,
+  SPBM_SETLIMITS = 0x0207,
+  SPBM_SETCURRENTVALUE = 0x0208,
+
+  CM_ALLOCDETAILFIELDINFO = 0x0330,
+  CM_ALLOCRECORD = 0x0331,
+  CM_INSERTDETAILFIELDINFO = 0x0338,
+  CM_INSERTRECORD = 0x0339,
+  CM_QUERYCNRINFO = 0x033D,
+  CM_QUERYRECORD = 0x0340,
+  CM_REMOVERECORD = 0x0346,
+  CM_SETCNRINFO = 0x0349,
+};
+
+// ---- Flags and ids -------------------------------------------------------------
+
+enum : ULONG {
+  // Container: record order, removal and CNRINFO field masks.
+  CMA_ITEMORDER = 0x0001,
+  CMA_FREE = 0x0001,
+  CMA_TOP = 0x0001,
+  CMA_FLWINDOWATTR = 0x0004,
+  CMA_FIRST = 0x0010,
+  CMA_PFIELDINFOOBJECT = 0x0010,
+  CMA_NEXT = 0x0100,
+
+  // Container column attributes.
+  CFA_SEPARATOR = 0x0200,
+  CFA_HORZSEPARATOR = 0x0400,
+  CFA_STRING = 0x0800,
+  CFA_FIREADONLY = 0x8000,
+  CFA_FITITLEREADONLY = 0x10000,
+
+  // Container views.
+  CV_DETAIL = 0x0008,
+  CA_DETAILSVIEWTITLES = 0x8000,
+
+  // Window positioning.
+  SWP_SIZE = 0x0001,
+  SWP_MOVE = 0x0002,
+  SWP_ZORDER = 0x0004,
+  SWP_SHOW = 0x0008,
+
+  // Message box styles.
+  MB_OK = 0x0000,
+  MB_INFORMATION = 0x0030,
+  MB_ERROR = 0x0040,
+
+  // File dialog styles.
+  FDS_CENTER = 0x0001,
+  FDS_ENABLEFILELB = 0x0200,
+  FDS_SAVEAS_DIALOG = 0x0800,
+
+  // Standard dialog ids and answers.
+  DID_OK = 1,
+  DID_CANCEL = 2,
+  MBID_OK = 1,
+  MBID_ERROR = 0xFFFF,
+
+  // Frame controls.
+  FID_SYSMENU = 0x8002,
+};
+
+// Window words.
+inline constexpr LONG QWL_USER = 0;
+
+// Window and control styles, as dialog templates carry them.
+enum : ULONG {
+  WS_VISIBLE = 0x80000000u,
+  WS_DISABLED = 0x40000000u,
+  WS_CLIPSIBLINGS = 0x10000000u,
+  WS_SAVEBITS = 0x04000000u,
+  WS_TABSTOP = 0x00020000u,
+  WS_GROUP = 0x00010000u,
+
+  FS_DLGBORDER = 0x00000080u,
+
+  BS_PUSHBUTTON = 0x0000,
+  BS_AUTORADIOBUTTON = 0x0004,
+
+  ES_AUTOSCROLL = 0x0004,
+  ES_MARGIN = 0x0008,
+
+  SPBS_NUMERICONLY = 0x0001,
+  SPBS_MASTER = 0x0010,
+
+  CCS_SINGLESEL = 0x0004,
+  CCS_MINIRECORDCORE = 0x0040,
+
+  // Frame creation flags.
+  FCF_TITLEBAR = 0x0001,
+  FCF_SYSMENU = 0x0002,
+  FCF_MINBUTTON = 0x0010,
+};
+
+// Window classes a dialog template can name.
+enum WINCLASS : ULONG {
+  WC_FRAME = 1,
+  WC_BUTTON = 3,
+  WC_ENTRYFIELD = 6,
+  WC_SPINBUTTON = 32,
+  WC_CONTAINER = 37,
+};
+
+// Longest path the file dialog hands back, with its terminator.
+inline constexpr std::size_t CCHMAXPATH = 4096;
+
+// ---- Records -------------------------------------------------------------------
+
+typedef struct _SWP {
+  ULONG fl;
+  LONG x;
+  LONG y;
+  LONG cx;
+  LONG cy;
+  HWND hwndInsertBehind;
+  HWND hwnd;
+  ULONG ulReserved1;
+  ULONG ulReserved2;
+} SWP, *PSWP;
+
+typedef struct _CDATE {
+  UCHAR day;
+  UCHAR month;
+  USHORT year;
+} CDATE, *PCDATE;
+
+typedef struct _MINIRECORDCORE {
+  ULONG cb;
+  ULONG flRecordAttr;
+  struct _MINIRECORDCORE *preccNextRecord;
+  PSZ pszIcon;
+} MINIRECORDCORE, *PMINIRECORDCORE;
+
+typedef struct _FIELDINFO {
+  ULONG cb;
+  ULONG flData;
+  ULONG flTitle;
+  PVOID pTitleData;
+  ULONG offStruct;
+  PVOID pUserData;
+  struct _FIELDINFO *pNextFieldInfo;
+  ULONG cxWidth;
+} FIELDINFO, *PFIELDINFO;
+
+typedef struct _FIELDINFOINSERT {
+  ULONG cb;
+  PFIELDINFO pFieldInfoOrder;
+  ULONG fInvalidateFieldInfo;
+  ULONG cFieldInfoInsert;
+} FIELDINFOINSERT, *PFIELDINFOINSERT;
+
+typedef struct _CNRINFO {
+  ULONG cb;
+  PVOID pSortRecord;
+  PFIELDINFO pFieldInfoLast;
+  PFIELDINFO pFieldInfoObject;
+  PSZ pszCnrTitle;
+  ULONG flWindowAttr;
+  ULONG cRecords;
+  ULONG cFields;
+  LONG xVertSplitbar;
+} CNRINFO, *PCNRINFO;
+
+typedef struct _RECORDINSERT {
+  ULONG cb;
+  PMINIRECORDCORE pRecordOrder;
+  PMINIRECORDCORE pRecordParent;
+  ULONG fInvalidateRecord;
+  ULONG zOrder;
+  ULONG cRecordsInsert;
+} RECORDINSERT, *PRECORDINSERT;
+
+typedef struct _FILEDLG {
+  ULONG cbSize;
+  ULONG fl;
+  ULONG ulUser;
+  LONG lReturn;
+  LONG lSRC;
+  PSZ pszTitle;
+  PSZ pszOKButton;
+  PFNWP pfnDlgProc;
+  PSZ pszIType;
+  char szFullFile[CCHMAXPATH];
+} FILEDLG, *PFILEDLG;
+
+// One control of a dialog template. Coordinates are dialog units with the
+// origin at the lower-left corner and y growing upward.
+typedef struct _DLGTITEM {
+  WINCLASS cls;
+  PCSZ pszText;
+  USHORT id;
+  ULONG flStyle;
+  SHORT x;
+  SHORT y;
+  SHORT cx;
+  SHORT cy;
+} DLGTITEM;
+
+// A dialog template: the frame (with its creation flags) and its children in
+// creation order, which is also the keyboard tab order.
+typedef struct _DLGTEMPLATE {
+  USHORT id;
+  PCSZ pszTitle;
+  ULONG flStyle;
+  ULONG flCreateFlags;
+  SHORT x;
+  SHORT y;
+  SHORT cx;
+  SHORT cy;
+  const DLGTITEM *items;
+  ULONG cItems;
+} DLGTEMPLATE;
+
+// The program's own resources, defined by its resource script; WinDlgBox
+// with a NULLHANDLE module looks its template up here.
+struct RESOURCES {
+  const DLGTEMPLATE *const *dialogs;
+  ULONG cDialogs;
+};
+extern const RESOURCES ProgramResources;
+
+// ---- Functions -------------------------------------------------------------------
+
+HAB WinInitialize(ULONG flOptions);
+BOOL WinTerminate(HAB hab);
+HMQ WinCreateMsgQueue(HAB hab, LONG cmsg);
+BOOL WinDestroyMsgQueue(HMQ hmq);
+
+ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg, PVOID pCreateParams);
+MRESULT WinDefDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p);
+PVOID WinQueryWindowPtr(HWND hwnd, LONG index);
+HWND WinWindowFromID(HWND hwndParent, ULONG id);
+
+BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+BOOL WinEnableWindow(HWND hwnd, BOOL fEnable);
+BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp);
+BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl);
+BOOL WinSetMultWindowPos(HAB hab, const SWP *pswp, ULONG cswp);
+
+LONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, PSZ pchBuffer);
+BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText);
+
+ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, USHORT idWindow, ULONG flStyle);
+HWND WinFileDlg(HWND hwndParent, HWND hwndOwner, PFILEDLG pfild);

@@ -1,0 +1,25 @@
+// The report writer: the exact bytes of a schedule report, CR LF line ends
+// written explicitly. Pure formatting into caller buffers: no file, no
+// window, no locale. Included by ui/ and cli/; reportfile.h saves the bytes.
+#pragma once
+
+#include <cstddef>
+
+#include "Korvane.h"
+
+// Longest head (header, summary, column heading) with its terminator.
+inline constexpr std::size_t REPORT_HEAD_MAX = 1024;
+// Longest row line with its terminator (fields longer than their column are
+// written whole).
+inline constexpr std::size_t REPORT_ROW_MAX = 256;
+
+// The header, the summary line of Mort's four numbers and the two heading
+// lines. Writes at most REPORT_HEAD_MAX bytes, terminated; returns the length.
+std::size_t FormatReportHead(const MORT *Mort, char *Out);
+
+// One row line: Date, two blanks, the four Money texts right-aligned in 12,
+// 12, 20 and 16 columns, CR LF. Writes at most REPORT_ROW_MAX bytes,
+// terminated; returns the length.
+//   "Feb 2025" 99.55 500.00 99900.45 500.00 ->
+//   "Feb 2025         99.55      500.00            99900.45          500.00\r\n"
+std::size_t FormatReportRow(const MORTRECORD *Row, char *Out);

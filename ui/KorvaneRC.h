@@ -1,0 +1,20 @@
+// Ids of the program's resources: the main dialog, its twelve controls and
+// the icon. Shared by the resource script and the dialog code in ui/.
+#pragma once
+
+enum : unsigned {
+  DLG_MAIN = 100,
+  CNR_SCHEDULE = 101,
+  RB_PRINCIPAL = 102,
+  RB_APR = 103,
+  RB_MONTHS = 104,
+  RB_PAYMENT = 105,
+  EF_PRINCIPAL = 106,
+  EF_APR = 107,
+  SPB_MONTHS = 108,
+  EF_PAYMENT = 109,
+  PB_SAVE = 110,
+  PB_COMPUTE = 111,
+  ICO_MAIN = 1000,
+};
+// The Exit button uses the window system's DID_OK (1).
