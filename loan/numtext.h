@@ -7,14 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 
-// Longest fixed-point text of any double with up to 3 decimals, terminator
+// Longest fixed-point text of any double with 0 to 3 decimals, terminator
 // included: a sign, 309 integer digits, the point, 3 decimals.
 inline constexpr std::size_t FIXED_TEXT_MAX = 316;
 // Longest integer text of a 32-bit value, terminator included: "-2147483648".
 inline constexpr std::size_t INT_TEXT_MAX = 12;
 
-// The fixed-point text of Value with Decimals (2 or 3) fraction digits, as
-// "%.2f"/"%.3f" show it here: the value's short decimal form (at most 21
+// The fixed-point text of Value with Decimals (0 to 3) fraction digits, as
+// "%.2f"/"%.3f" show it here (0 decimals writes no point): the value's short decimal form (at most 21
 // digits) rounded half away from zero; "infinity" and "nan" for values that
 // are not finite, each after "-" when the sign bit is set. Writes at most
 // FIXED_TEXT_MAX bytes into Out (terminated) and returns the length.

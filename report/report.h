@@ -8,13 +8,14 @@
 #include "Korvane.h"
 
 // Longest head (header, summary, column heading) with its terminator.
-inline constexpr std::size_t REPORT_HEAD_MAX = 1024;
+inline constexpr std::size_t REPORT_HEAD_MAX = 2048;
 // Longest row line with its terminator (fields longer than their column are
 // written whole).
 inline constexpr std::size_t REPORT_ROW_MAX = 256;
 
 // The header, the summary line of Mort's four numbers and the two heading
-// lines. Writes at most REPORT_HEAD_MAX bytes, terminated; returns the length.
+// lines. A month count outside the 32-bit range is written as its whole
+// number (or "infinity", "nan") rather than wrapped. Writes at most REPORT_HEAD_MAX bytes, terminated; returns the length.
 std::size_t FormatReportHead(const MORT *Mort, char *Out);
 
 // One row line: Date, two blanks, the four Money texts right-aligned in 12,
