@@ -1,0 +1,273 @@
+// Fixed-point and integer texts. The fixed-point digits come from the
+// value scaled into [1, 10) in extended precision; the digit loop then runs
+// on the 64-bit significand as an integer, which reproduces the extended
+// arithmetic exactly and avoids a slow float-to-integer step per digit.
+#include "loan/numtext.h"
+
+#include "loan/powten.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr int MAX_DIGITS = 21;
+
+// The short decimal form: Digit[0] is worth 10^Exp10; digits past Count are
+// zeros.
+struct ShortForm {
+  char Digit[MAX_DIGITS];
+  int Count;
+  int Exp10;
+};
+
+// The tolerance 2^(2E-52) * 10^J of the digit loop, measured in units of the
+// remainder's last bit 2^(E-63): 2^(E+11) * 10^J, exact for every J used, and
+// capped where it exceeds any remainder.
+constexpr std::array<std::array<std::uint64_t, MAX_DIGITS>, 4> TOLERANCE = [] {
+  std::array<std::array<std::uint64_t, MAX_DIGITS>, 4> Table{};
+  for (int E = 0; E < 4; ++E) {
+    unsigned __int128 Value = (unsigned __int128)1 << (E + 11);
+    for (int J = 0; J < MAX_DIGITS; ++J) {
+      Table[E][J] = Value >> 64 != 0 ? ~std::uint64_t(0) : (std::uint64_t)Value;
+      if (Value >> 64 == 0)
+        Value *= 10;
+    }
+  }
+  return Table;
+}();
+
+// Magnitude x = m * 2^e with 1 <= m < 2, subnormals included.
+void SplitBinary(std::uint64_t Bits, double &Mantissa, int &Exp2) {
+  int Biased = (int)((Bits >> 52) & 0x7ff);
+  std::uint64_t Fraction = Bits & ((std::uint64_t(1) << 52) - 1);
+  if (Biased == 0) {
+    int Shift = __builtin_clzll(Fraction) - 11;
+    Fraction = (Fraction << Shift) & ((std::uint64_t(1) << 52) - 1);
+    Exp2 = -1022 - Shift;
+  } else {
+    Exp2 = Biased - 1023;
+  }
+  std::uint64_t MantissaBits = (std::uint64_t(1023) << 52) | Fraction;
+  std::memcpy(&Mantissa, &MantissaBits, sizeof Mantissa);
+}
+
+// Scales a positive finite x into s with 1 <= s < 10, x ~ s * 10^Exp10.
+long double ScaleToUnit(double X, std::uint64_t Bits, int &Exp10) {
+  double M;
+  int E;
+  SplitBinary(Bits, M, E);
+  long double U = (long double)E * (long double)0.3010299956639812 + (long double)0.1760912590558 +
+                  ((long double)M - (long double)1.5) * (long double)0.289529654602168;
+  if (U < 0)
+    U -= 1;
+  int W = (int)U;
+  long double S = X;
+  if (W < 0) {
+    S = S * powten::SMALL[(-W) % 64];
+    S = S * powten::LARGE[(-W) / 64];
+  } else if (W > 0) {
+    S = S / powten::Pow10(W);
+  }
+  Exp10 = W;
+  while (S < 1) {
+    S *= 10;
+    --Exp10;
+  }
+  while (S >= 10) {
+    S /= 10;
+    ++Exp10;
+  }
+  return S;
+}
+
+// 10 * r for r = Rem * 2^-Frac, rounded to a 64-bit significand (ties to
+// even), kept on the same scale.
+unsigned __int128 TimesTen(std::uint64_t Rem) {
+  unsigned __int128 P = (unsigned __int128)Rem * 10;
+  std::uint64_t High = (std::uint64_t)(P >> 64);
+  if (High == 0)
+    return P;
+  int Drop = 64 - __builtin_clzll(High);
+  unsigned __int128 Low = P & (((unsigned __int128)1 << Drop) - 1);
+  unsigned __int128 Half = (unsigned __int128)1 << (Drop - 1);
+  P >>= Drop;
+  if (Low > Half || (Low == Half && (P & 1) != 0))
+    ++P;
+  return P << Drop;
+}
+
+// Adds one unit to the last digit, carrying through nines; a carry out of
+// the first digit leaves a 1 and one more place before the point.
+void CarryShortForm(ShortForm &Form) {
+  for (int I = Form.Count - 1; I >= 0; --I) {
+    if (Form.Digit[I] != '9') {
+      ++Form.Digit[I];
+      return;
+    }
+    Form.Digit[I] = '0';
+  }
+  Form.Digit[0] = '1';
+  Form.Count = 1;
+  ++Form.Exp10;
+}
+
+// The short digits of s (1 <= s < 10). Only the first Needed digits reach
+// the text, so the loop may stop once a later digit below 9 is taken: no
+// final carry can pass it.
+void ShortDigits(long double S, int Needed, ShortForm &Form) {
+  std::uint64_t Significand;
+  std::uint16_t SignExp;
+  std::memcpy(&Significand, &S, sizeof Significand);
+  std::memcpy(&SignExp, reinterpret_cast<const char *>(&S) + 8, sizeof SignExp);
+  const int E = (SignExp & 0x7fff) - 16383;
+  const int Frac = 63 - E;
+  const std::uint64_t One = std::uint64_t(1) << Frac;
+  const std::uint64_t *Tolerance = TOLERANCE[E].data();
+  std::uint64_t Rem = Significand & (One - 1);
+  Form.Digit[0] = (char)('0' + (Significand >> Frac));
+  int Count = 1;
+  while (Count < MAX_DIGITS && Tolerance[Count - 1] < Rem && One - Rem > Tolerance[Count - 1]) {
+    if (Count > Needed && Form.Digit[Count - 1] != '9') {
+      Form.Count = Count;
+      return;
+    }
+    unsigned __int128 P = TimesTen(Rem);
+    std::uint64_t Digit = (std::uint64_t)(P >> Frac);
+    Rem = (std::uint64_t)(P - ((unsigned __int128)Digit << Frac));
+    Form.Digit[Count++] = (char)('0' + Digit);
+  }
+  Form.Count = Count;
+  if (Rem >= One / 2)
+    CarryShortForm(Form);
+}
+
+char DigitAt(const ShortForm &Form, int Index) {
+  return Index >= 0 && Index < Form.Count ? Form.Digit[Index] : '0';
+}
+
+// Adds one to the last digit of Text[0, Length), skipping the point and
+// carrying through nines; returns the new length.
+std::size_t CarryText(char *Text, std::size_t Length) {
+  for (std::size_t I = Length; I-- > 0;) {
+    if (Text[I] == '.')
+      continue;
+    if (Text[I] != '9') {
+      ++Text[I];
+      return Length;
+    }
+    Text[I] = '0';
+  }
+  std::memmove(Text + 1, Text, Length);
+  Text[0] = '1';
+  return Length + 1;
+}
+
+// Integer part, point and Decimals fraction digits of the short form, then
+// the half-up rounding on the digit after the last one written.
+std::size_t WriteDigits(const ShortForm &Form, int Decimals, char *Out) {
+  std::size_t Length = 0;
+  if (Form.Exp10 < 0) {
+    Out[Length++] = '0';
+  } else {
+    int Whole = Form.Exp10 + 1;
+    int Copied = Whole < Form.Count ? Whole : Form.Count;
+    std::memcpy(Out, Form.Digit, (std::size_t)Copied);
+    std::memset(Out + Copied, '0', (std::size_t)(Whole - Copied));
+    Length = (std::size_t)Whole;
+  }
+  if (Decimals > 0) {
+    Out[Length++] = '.';
+    for (int J = 1; J <= Decimals; ++J)
+      Out[Length++] = DigitAt(Form, Form.Exp10 + J);
+  }
+  if (DigitAt(Form, Form.Exp10 + Decimals + 1) >= '5')
+    Length = CarryText(Out, Length);
+  return Length;
+}
+
+std::size_t WriteZero(int Decimals, char *Out) {
+  Out[0] = '0';
+  if (Decimals == 0)
+    return 1;
+  Out[1] = '.';
+  std::memset(Out + 2, '0', (std::size_t)Decimals);
+  return (std::size_t)Decimals + 2;
+}
+
+std::size_t CopyText(const char *Text, char *Out) {
+  std::size_t Length = std::strlen(Text);
+  std::memcpy(Out, Text, Length);
+  return Length;
+}
+
+} // namespace
+
+std::size_t FormatFixed(double Value, int Decimals, char *Out) {
+  // Beyond three decimals the text could outgrow FIXED_TEXT_MAX.
+  Decimals = Decimals < 0 ? 0 : (Decimals > 3 ? 3 : Decimals);
+  std::uint64_t Bits;
+  std::memcpy(&Bits, &Value, sizeof Bits);
+  std::size_t Length = 0;
+  if ((Bits >> 63) != 0)
+    Out[Length++] = '-';
+  Bits &= ~(std::uint64_t(1) << 63);
+  double Magnitude;
+  std::memcpy(&Magnitude, &Bits, sizeof Magnitude);
+  if ((Bits >> 52) == 0x7ff) {
+    Length += CopyText((Bits << 12) != 0 ? "nan" : "infinity", Out + Length);
+  } else if (Bits == 0) {
+    Length += WriteZero(Decimals, Out + Length);
+  } else {
+    ShortForm Form;
+    long double S = ScaleToUnit(Magnitude, Bits, Form.Exp10);
+    int Needed = Form.Exp10 + Decimals + 2;
+    if (Needed <= 0) {
+      // Every written digit and the rounding digit lie before the first
+      // significant one, even after a carry raises it one place.
+      Length += WriteZero(Decimals, Out + Length);
+    } else {
+      ShortDigits(S, Needed, Form);
+      Length += WriteDigits(Form, Decimals, Out + Length);
+    }
+  }
+  Out[Length] = '\0';
+  return Length;
+}
+
+std::size_t FormatFixedField(double Value, int Decimals, char *Out, std::size_t Size) {
+  if (Size == 0)
+    return 0;
+  char Text[FIXED_TEXT_MAX];
+  std::size_t Length = FormatFixed(Value, Decimals, Text);
+  if (Length >= Size) {
+    const char *Word = Text[0] == '-' && Size > sizeof "-overflow" - 1 ? "-overflow" : "overflow";
+    Length = std::strlen(Word);
+    if (Length >= Size)
+      Length = 0;
+    std::memcpy(Text, Word, Length);
+  }
+  std::memcpy(Out, Text, Length);
+  Out[Length] = '\0';
+  return Length;
+}
+
+std::size_t FormatInt(std::int32_t Value, int Width, char *Out) {
+  Width = Width < 0 ? 0 : (Width > (int)INT_TEXT_MAX - 1 ? (int)INT_TEXT_MAX - 1 : Width);
+  char Digits[INT_TEXT_MAX];
+  std::size_t Count = 0;
+  std::uint32_t Magnitude = Value < 0 ? 0u - (std::uint32_t)Value : (std::uint32_t)Value;
+  do {
+    Digits[Count++] = (char)('0' + Magnitude % 10);
+    Magnitude /= 10;
+  } while (Magnitude != 0);
+  if (Value < 0)
+    Digits[Count++] = '-';
+  std::size_t Length = 0;
+  while (Length + Count < (std::size_t)Width)
+    Out[Length++] = ' ';
+  while (Count > 0)
+    Out[Length++] = Digits[--Count];
+  Out[Length] = '\0';
+  return Length;
+}
