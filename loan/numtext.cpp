@@ -61,7 +61,13 @@ long double ScaleToUnit(double X, std::uint64_t Bits, int &Exp10) {
                   ((long double)M - (long double)1.5) * (long double)0.289529654602168;
   if (U < 0)
     U -= 1;
-  int W = (int)U;
+  // Truncation through double is fast; it may round U to the next integer
+  // away from zero, which the compare undoes.
+  int W = (int)(double)U;
+  if (U > 0 && W > U)
+    --W;
+  else if (U < 0 && W < U)
+    ++W;
   long double S = X;
   if (W < 0) {
     S = S * powten::SMALL[(-W) % 64];
@@ -81,20 +87,24 @@ long double ScaleToUnit(double X, std::uint64_t Bits, int &Exp10) {
   return S;
 }
 
-// 10 * r for r = Rem * 2^-Frac, rounded to a 64-bit significand (ties to
-// even), kept on the same scale.
-unsigned __int128 TimesTen(std::uint64_t Rem) {
+// One step of the digit loop on r = Rem * 2^-Frac: 10 * r rounded to a
+// 64-bit significand (ties to even), split into its digit and new Rem.
+// 10 * r < 10 * 2^63 needs at most 67 bits; Frac is 60 to 63.
+int NextDigit(std::uint64_t &Rem, int Frac) {
   unsigned __int128 P = (unsigned __int128)Rem * 10;
+  std::uint64_t Low = (std::uint64_t)P;
   std::uint64_t High = (std::uint64_t)(P >> 64);
-  if (High == 0)
-    return P;
-  int Drop = 64 - __builtin_clzll(High);
-  unsigned __int128 Low = P & (((unsigned __int128)1 << Drop) - 1);
-  unsigned __int128 Half = (unsigned __int128)1 << (Drop - 1);
-  P >>= Drop;
-  if (Low > Half || (Low == Half && (P & 1) != 0))
-    ++P;
-  return P << Drop;
+  if (High != 0) {
+    int Drop = 64 - __builtin_clzll(High);
+    std::uint64_t Mask = (std::uint64_t(1) << Drop) - 1;
+    std::uint64_t Rest = Low & Mask;
+    std::uint64_t Half = std::uint64_t(1) << (Drop - 1);
+    Low &= ~Mask;
+    if (Rest > Half || (Rest == Half && ((Low >> Drop) & 1) != 0))
+      High += __builtin_add_overflow(Low, Mask + 1, &Low);
+  }
+  Rem = Low & ((std::uint64_t(1) << Frac) - 1);
+  return (int)((High << (64 - Frac)) | (Low >> Frac));
 }
 
 // Adds one unit to the last digit, carrying through nines; a carry out of
@@ -125,16 +135,15 @@ void ShortDigits(long double S, int Needed, ShortForm &Form) {
   const std::uint64_t One = std::uint64_t(1) << Frac;
   const std::uint64_t *Tolerance = TOLERANCE[E].data();
   std::uint64_t Rem = Significand & (One - 1);
-  Form.Digit[0] = (char)('0' + (Significand >> Frac));
+  int Digit = (int)(Significand >> Frac);
+  Form.Digit[0] = (char)('0' + Digit);
   int Count = 1;
   while (Count < MAX_DIGITS && Tolerance[Count - 1] < Rem && One - Rem > Tolerance[Count - 1]) {
-    if (Count > Needed && Form.Digit[Count - 1] != '9') {
+    if (Count > Needed && Digit != 9) {
       Form.Count = Count;
       return;
     }
-    unsigned __int128 P = TimesTen(Rem);
-    std::uint64_t Digit = (std::uint64_t)(P >> Frac);
-    Rem = (std::uint64_t)(P - ((unsigned __int128)Digit << Frac));
+    Digit = NextDigit(Rem, Frac);
     Form.Digit[Count++] = (char)('0' + Digit);
   }
   Form.Count = Count;
@@ -170,11 +179,8 @@ std::size_t WriteDigits(const ShortForm &Form, int Decimals, char *Out) {
   if (Form.Exp10 < 0) {
     Out[Length++] = '0';
   } else {
-    int Whole = Form.Exp10 + 1;
-    int Copied = Whole < Form.Count ? Whole : Form.Count;
-    std::memcpy(Out, Form.Digit, (std::size_t)Copied);
-    std::memset(Out + Copied, '0', (std::size_t)(Whole - Copied));
-    Length = (std::size_t)Whole;
+    for (int I = 0; I <= Form.Exp10; ++I)
+      Out[Length++] = DigitAt(Form, I);
   }
   if (Decimals > 0) {
     Out[Length++] = '.';
