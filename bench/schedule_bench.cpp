@@ -1,0 +1,36 @@
+// Building every row's texts of a schedule: the rows are allocated and
+// chained once, outside the timed loop, as the table would hand them over.
+#include "bench/check.h"
+#include "bench/loans.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<MORTRECORD> ChainedRows(LONG Count) {
+  std::vector<MORTRECORD> Rows((std::size_t)Count);
+  for (std::size_t I = 0; I + 1 < Rows.size(); ++I)
+    Rows[I].RecordCore.preccNextRecord = &Rows[I + 1].RecordCore;
+  return Rows;
+}
+
+void BM_Schedule(benchmark::State &State) {
+  BenchLoan Bench = SolvedLoan((LONG)State.range(0));
+  std::vector<MORTRECORD> Rows = ChainedRows(Bench.Rows);
+  FillSchedule(Rows.data(), &Bench.Loan, BENCH_START, BenchMonthNames());
+  RequireRow(Rows.front(), Bench.First, "first row of the schedule");
+  RequireRow(Rows.back(), Bench.Last, "last row of the schedule");
+  Require(Rows.back().RecordCore.cb == sizeof(MORTRECORD), "every row's size is set");
+
+  for (auto _ : State) {
+    FillSchedule(Rows.data(), &Bench.Loan, BENCH_START, BenchMonthNames());
+    benchmark::ClobberMemory();
+  }
+  State.SetItemsProcessed((std::int64_t)State.iterations() * Bench.Rows);
+}
+
+} // namespace
+
+BENCHMARK(BM_Schedule)->Arg(480)->Arg(SCHEDULE_ROWS_MAX)->Unit(benchmark::kMicrosecond);
