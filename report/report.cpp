@@ -1,0 +1,104 @@
+// The report's bytes. Every line feed of the record's texts and of the
+// formats is written as CR LF, the way the report has always been saved.
+#include "report/report.h"
+
+#include <cstring>
+
+#include "loan/numtext.h"
+
+namespace {
+
+// A bounded writer: Out holds Capacity bytes, terminator included, and is
+// never written past.
+struct Writer {
+  char *Out;
+  std::size_t Capacity;
+  std::size_t Length;
+};
+
+void PutByte(Writer *Sink, char Byte) {
+  if (Sink->Length + 1 < Sink->Capacity)
+    Sink->Out[Sink->Length++] = Byte;
+}
+
+// Copies at most Size bytes of Text (less when it ends sooner), turning
+// each line feed into CR LF.
+void PutText(Writer *Sink, const char *Text, std::size_t Size) {
+  for (std::size_t I = 0; I < Size && Text[I] != '\0'; ++I) {
+    if (Text[I] == '\n')
+      PutByte(Sink, '\r');
+    PutByte(Sink, Text[I]);
+  }
+}
+
+void PutString(Writer *Sink, const char *Text) {
+  PutText(Sink, Text, std::strlen(Text));
+}
+
+// "%<Width>s": right-aligned with blanks; a longer text is written whole.
+void PutRight(Writer *Sink, const char *Text, std::size_t Size, std::size_t Width) {
+  std::size_t Length = strnlen(Text, Size);
+  for (std::size_t Pad = Length; Pad < Width; ++Pad)
+    PutByte(Sink, ' ');
+  PutText(Sink, Text, Length);
+}
+
+void PutFixed(Writer *Sink, double Value, int Decimals) {
+  char Text[FIXED_TEXT_MAX];
+  FormatFixed(Value, Decimals, Text);
+  PutString(Sink, Text);
+}
+
+// The month count as "%i" of its truncation; a count that is not a finite
+// 32-bit number is written as its whole number instead of being wrapped.
+void PutMonths(Writer *Sink, double Months) {
+  if (Months > -2147483649.0 && Months < 2147483648.0) {
+    char Text[INT_TEXT_MAX];
+    FormatInt((std::int32_t)Months, 0, Text);
+    PutString(Sink, Text);
+  } else {
+    PutFixed(Sink, Months, 0);
+  }
+}
+
+void PutKey(Writer *Sink, const char *Key) {
+  PutText(Sink, Key, CCH_SCHEDULEKEY);
+  PutString(Sink, ": ");
+}
+
+std::size_t Finish(Writer *Sink) {
+  Sink->Out[Sink->Length] = '\0';
+  return Sink->Length;
+}
+
+} // namespace
+
+std::size_t FormatReportHead(const MORT *Mort, char *Out) {
+  Writer Sink = {Out, REPORT_HEAD_MAX, 0};
+  PutText(&Sink, Mort->szHeader, CCH_HEADER);
+  PutKey(&Sink, Mort->szScheduleKey[0]);
+  PutFixed(&Sink, Mort->Principal, 2);
+  PutString(&Sink, "   ");
+  PutKey(&Sink, Mort->szScheduleKey[1]);
+  PutFixed(&Sink, Mort->APR, 3);
+  PutString(&Sink, "%   ");
+  PutKey(&Sink, Mort->szScheduleKey[2]);
+  PutMonths(&Sink, Mort->Months);
+  PutString(&Sink, "   ");
+  PutKey(&Sink, Mort->szScheduleKey[3]);
+  PutFixed(&Sink, Mort->Payment, 2);
+  PutString(&Sink, "\n\n");
+  PutText(&Sink, Mort->szScheduleTop, CCH_SCHEDULETOP);
+  return Finish(&Sink);
+}
+
+std::size_t FormatReportRow(const MORTRECORD *Row, char *Out) {
+  static const std::size_t Widths[4] = {12, 12, 20, 16};
+  Writer Sink = {Out, REPORT_ROW_MAX, 0};
+  PutText(&Sink, Row->Date, CCH_DATE);
+  PutString(&Sink, "  ");
+  for (int Column = 0; Column < 4; ++Column)
+    PutRight(&Sink, Row->Money[Column], CCH_MONEY, Widths[Column]);
+  PutString(&Sink, "\n");
+  return Finish(&Sink);
+}

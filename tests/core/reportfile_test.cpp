@@ -1,0 +1,181 @@
+#include "report/reportfile.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// An unprivileged account for permission cases: root may write anywhere.
+constexpr uid_t NOBODY = 65534;
+
+const std::string EARLIER = "an earlier, longer report that must survive every failed save\r\n";
+const std::string REPORT(1000, 'r');
+
+std::string Read(const std::string &Path) {
+  std::ifstream In(Path, std::ios::binary);
+  std::stringstream Bytes;
+  Bytes << In.rdbuf();
+  return Bytes.str();
+}
+
+void Write(const std::string &Path, const std::string &Bytes) {
+  std::ofstream(Path, std::ios::binary) << Bytes;
+}
+
+// Every name below Folder, so that a temporary file left behind shows.
+void ListInto(const std::string &Folder, std::set<std::string> &Names) {
+  DIR *Dir = opendir(Folder.c_str());
+  if (!Dir)
+    return;
+  while (dirent *Entry = readdir(Dir)) {
+    std::string Name = Entry->d_name;
+    if (Name == "." || Name == "..")
+      continue;
+    Names.insert(Folder + "/" + Name);
+    if (Entry->d_type == DT_DIR)
+      ListInto(Folder + "/" + Name, Names);
+  }
+  closedir(Dir);
+}
+
+BOOL Save(const char *Path, const std::string &Bytes) {
+  REPORTFILE File;
+  if (!ReportFileOpen(&File, Path))
+    return FALSE;
+  ReportFileWrite(&File, Bytes.data(), Bytes.size());
+  return ReportFileCommit(&File);
+}
+
+// Saves in a child process as an unprivileged user, optionally with a file
+// size limit that makes writes fail as on a full disk.
+BOOL SaveAsUser(const std::string &Path, rlim_t SizeLimit) {
+  pid_t Child = fork();
+  if (Child == 0) {
+    if (geteuid() == 0 && setuid(NOBODY) != 0)
+      _exit(3);
+    if (SizeLimit != RLIM_INFINITY) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit Limit = {SizeLimit, SizeLimit};
+      setrlimit(RLIMIT_FSIZE, &Limit);
+    }
+    _exit(Save(Path.c_str(), REPORT) ? 0 : 1);
+  }
+  int Status = 0;
+  waitpid(Child, &Status, 0);
+  EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) <= 1) << "child failed to run";
+  return WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+}
+
+struct ReportFile : testing::Test {
+  std::string Dir;
+  void SetUp() override {
+    char Template[] = "/tmp/reportfile-XXXXXX";
+    ASSERT_NE(mkdtemp(Template), nullptr);
+    Dir = Template;
+    chmod(Dir.c_str(), 0777);
+  }
+  void TearDown() override { EXPECT_EQ(std::system(("chmod -R u+w " + Dir + " && rm -rf " + Dir).c_str()), 0); }
+  std::set<std::string> Names() {
+    std::set<std::string> All;
+    ListInto(Dir, All);
+    return All;
+  }
+};
+
+TEST_F(ReportFile, ReplacesALongerEarlierFileCompletely) {
+  std::string Path = Dir + "/report.txt";
+  Write(Path, EARLIER + EARLIER);
+  ASSERT_TRUE(Save(Path.c_str(), "short\r\n"));
+  EXPECT_EQ(Read(Path), "short\r\n");
+  EXPECT_EQ(Names(), std::set<std::string>{Path});
+}
+
+TEST_F(ReportFile, NewFileGetsTheUsualModeAndAnOldOneKeepsItsOwn) {
+  mode_t Mask = umask(022);
+  std::string Fresh = Dir + "/fresh.txt", Kept = Dir + "/kept.txt";
+  Write(Kept, EARLIER);
+  chmod(Kept.c_str(), 0640);
+  EXPECT_TRUE(Save(Fresh.c_str(), REPORT));
+  EXPECT_TRUE(Save(Kept.c_str(), REPORT));
+  umask(Mask);
+  struct stat Info;
+  ASSERT_EQ(stat(Fresh.c_str(), &Info), 0);
+  EXPECT_EQ(Info.st_mode & 07777, 0644u);
+  ASSERT_EQ(stat(Kept.c_str(), &Info), 0);
+  EXPECT_EQ(Info.st_mode & 07777, 0640u);
+}
+
+TEST_F(ReportFile, WritesThroughASymbolicLink) {
+  std::string Real = Dir + "/real.txt", Link = Dir + "/link.txt", Dangling = Dir + "/dangling.txt";
+  Write(Real, EARLIER);
+  ASSERT_EQ(symlink("real.txt", Link.c_str()), 0);
+  ASSERT_EQ(symlink("new.txt", Dangling.c_str()), 0);
+  EXPECT_TRUE(Save(Link.c_str(), REPORT));
+  EXPECT_TRUE(Save(Dangling.c_str(), "new\r\n"));
+  struct stat Info;
+  ASSERT_EQ(lstat(Link.c_str(), &Info), 0);
+  EXPECT_TRUE(S_ISLNK(Info.st_mode));
+  EXPECT_EQ(Read(Real), REPORT);
+  EXPECT_EQ(Read(Dir + "/new.txt"), "new\r\n");
+}
+
+TEST_F(ReportFile, FailedSaveLeavesTheEarlierFileAndNoTemporary) {
+  mkdir((Dir + "/ro").c_str(), 0777);
+  Write(Dir + "/ro/report.txt", EARLIER);
+  chmod((Dir + "/ro/report.txt").c_str(), 0666);
+  chmod((Dir + "/ro").c_str(), 0555);
+  Write(Dir + "/readonly.txt", EARLIER);
+  chmod((Dir + "/readonly.txt").c_str(), 0444);
+  Write(Dir + "/full.txt", EARLIER);
+  chmod((Dir + "/full.txt").c_str(), 0666);
+  mkdir((Dir + "/folder").c_str(), 0777);
+  ASSERT_EQ(symlink("loop", (Dir + "/loop").c_str()), 0);
+  static const struct {
+    const char *Name;
+    std::string Path;
+    rlim_t SizeLimit;
+  } Cases[] = {
+      {"missing folder",     "/missing/report.txt", RLIM_INFINITY},
+      {"read-only folder",   "/ro/report.txt",      RLIM_INFINITY},
+      {"read-only file",     "/readonly.txt",       RLIM_INFINITY},
+      {"folder of the name", "/folder",             RLIM_INFINITY},
+      {"too long a name",    "/" + std::string(300, 'a'),          RLIM_INFINITY},
+      {"link loop",                    "/loop",                               RLIM_INFINITY                 },
+      {"disk full",                    "/full.txt",                               100},
+  };
+  std::set<std::string> Before = Names();
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_FALSE(SaveAsUser(Dir + Case.Path, Case.SizeLimit));
+    EXPECT_EQ(Names(), Before);
+  }
+  EXPECT_EQ(Read(Dir + "/ro/report.txt"), EARLIER);
+  EXPECT_EQ(Read(Dir + "/readonly.txt"), EARLIER);
+  EXPECT_EQ(Read(Dir + "/full.txt"), EARLIER);
+}
+
+TEST_F(ReportFile, RefusesEmptyAndMissingNames) {
+  EXPECT_FALSE(Save("", REPORT));
+  EXPECT_FALSE(Save(nullptr, REPORT));
+  EXPECT_FALSE(Save(std::string(CCHMAXPATH, 'a').c_str(), REPORT));
+}
+
+TEST_F(ReportFile, WritesAfterAFailureDoNothing) {
+  REPORTFILE File;
+  EXPECT_FALSE(ReportFileOpen(&File, (Dir + "/missing/x").c_str()));
+  EXPECT_FALSE(ReportFileWrite(&File, "x", 1));
+  EXPECT_FALSE(ReportFileCommit(&File));
+}
+
+} // namespace
