@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# The desktop program as a user meets it: started on a private X server with
+# no window manager, placed on the screen, closed by the window's close
+# request or its Exit button, and started with no display at all.
+#
+#   desktop_test.sh CASE KORVANE [XCLOSE]
+#
+# Exits 0 on success, 1 on a failure, 77 when a tool it needs is missing.
+set -u
+
+case_name=$1
+korvane=$2
+xclose=${3:-}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb.sh"
+log=$(mktemp)
+trap 'xvfb_stop; rm -f "$log"' EXIT
+
+# The tests must reach the X server, not Qt's offscreen screen that the other
+# GUI suites choose through this variable.
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+skip() {
+  echo "SKIPPED: $*"
+  exit 77
+}
+fail() {
+  echo "FAIL: $*"
+  if [ -s "$log" ]; then
+    echo "--- korvane's output:"
+    cat "$log"
+  fi
+  exit 1
+}
+need() {
+  command -v "$1" >/dev/null 2>&1 || skip "$1 is not installed (Debian package $2)"
+}
+need_x() {
+  need Xvfb xvfb
+  need xwininfo x11-utils
+  need xdpyinfo x11-utils
+  [ -n "$xclose" ] && [ -x "$xclose" ] || skip "xclose was not built (it needs the X11 development files)"
+}
+
+korvane_pid=
+start_korvane() {
+  "$korvane" "$@" >"$log" 2>&1 &
+  korvane_pid=$!
+}
+
+# expect_geometry "X Y W H" SCREEN_HEIGHT: the window's client area, with y
+# counted from the screen's bottom edge as the program itself counts it.
+expect_geometry() {
+  local want=$1 screen_height=$2 got x y w h
+  got=$(window_geometry Zelvaro 30) || fail "no window titled Zelvaro appeared"
+  read -r x y w h <<<"$got"
+  got="$x $((screen_height - y - h)) $w $h"
+  [ "$got" = "$want" ] || fail "client area at $got (x, lower-left y, width, height), expected $want"
+}
+
+expect_exit() {
+  local want=$1
+  wait_exit "$korvane_pid" 15
+  [ "$exit_code" = 124 ] && fail "still running 15 s after being closed"
+  [ "$exit_code" = "$want" ] || fail "exit code $exit_code, expected $want"
+}
+
+# absent_display: a display name that nothing listens at, the first of :99
+# and the top of our own range whose socket is absent.
+absent_display() {
+  local n
+  for n in 99 69 68 67 66; do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+      echo ":$n"
+      return 0
+    fi
+  done
+  return 1
+}
+
+close_window() {
+  "$xclose" Zelvaro || fail "could not ask the window to close"
+}
+
+case "$case_name" in
+  placement)
+    need_x
+    screens=(
+      # screen   x   y    width height
+      "640x480   95  71   447   335"
+      "800x600   119 89   559   419"
+      "1024x768  153 115  716   537"
+    )
+    for row in "${screens[@]}"; do
+      read -r size x y w h <<<"$row"
+      echo "screen $size"
+      xvfb_start "$size" || fail "could not start Xvfb"
+      start_korvane
+      expect_geometry "$x $y $w $h" "${size#*x}"
+      close_window
+      expect_exit 0
+      xvfb_stop
+    done
+    ;;
+
+  window-close)
+    need_x
+    xvfb_start 800x600 || fail "could not start Xvfb"
+    start_korvane
+    window_geometry Zelvaro 30 >/dev/null || fail "no window titled Zelvaro appeared"
+    close_window
+    expect_exit 0
+    ;;
+
+  exit-button)
+    need_x
+    need xdotool xdotool
+    xvfb_start 800x600 || fail "could not start Xvfb"
+    start_korvane
+    geometry=$(window_geometry Zelvaro 30) || fail "no window titled Zelvaro appeared"
+    read -r x y w h <<<"$geometry"
+    # Exit is the lowest of the three buttons in the right fifth of the top
+    # band: its middle lies at 90 % of the width and 11.7 % of the height
+    # from the top.
+    xdotool mousemove $((x + w * 90 / 100)) $((y + h * 117 / 1000)) click 1
+    expect_exit 0
+    ;;
+
+  no-display)
+    absent=$(absent_display) || skip "no unused display number to point at"
+    for display in "" "$absent"; do
+      echo "DISPLAY='$display'"
+      if [ -z "$display" ]; then
+        timeout 20 env -u DISPLAY "$korvane" >"$log" 2>&1
+      else
+        timeout 20 env DISPLAY="$display" "$korvane" >"$log" 2>&1
+      fi
+      rc=$?
+      [ "$rc" = 124 ] && fail "still running 20 s after starting without a display"
+      [ "$rc" = 1 ] || fail "exit code $rc without a display, expected 1"
+      if grep -qiE 'platform plugin|abort|core dumped' "$log"; then
+        fail "the toolkit's start-up failure shows through"
+      fi
+    done
+    ;;
+
+  arguments)
+    need_x
+    xvfb_start 800x600 || fail "could not start Xvfb"
+    # Options the toolkit would act on if it saw them, and a few it would not.
+    start_korvane -platform offscreen -display :1 -qwindowtitle Other -geometry 100x100+0+0 \
+      -reverse -style windows --help loan.txt
+    expect_geometry "119 89 559 419" 600
+    close_window
+    expect_exit 0
+    ;;
+
+  start-without-display)
+    # The start script finds the companion beside the desktop program.
+    start=$here/../../scripts/start
+    build=$(dirname "$korvane")
+    absent=$(absent_display) || skip "no unused display number to point at"
+    for display in "" "$absent"; do
+      echo "DISPLAY='$display'"
+      if [ -z "$display" ]; then
+        timeout 30 env -u DISPLAY bash "$start" "$build" >"$log" 2>&1
+      else
+        timeout 30 env DISPLAY="$display" bash "$start" "$build" >"$log" 2>&1
+      fi
+      rc=$?
+      [ "$rc" = 0 ] || fail "exit code $rc, expected 0"
+      grep -q '^No display found' "$log" || fail "no line says that no display was found"
+      grep -q 'Payment: 599.55' "$log" || fail "the example loan's report is missing"
+    done
+    ;;
+
+  *)
+    echo "unknown case $case_name" >&2
+    exit 2
+    ;;
+esac
+echo "passed"
