@@ -1,0 +1,269 @@
+// korvane-cli end to end: the built program is run with real arguments and
+// its exact bytes, messages and exit codes are compared.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Result {
+  int Exit;
+  std::string Out, Err;
+};
+
+std::string Read(const std::string &Path) {
+  std::ifstream In(Path, std::ios::binary);
+  std::stringstream Bytes;
+  Bytes << In.rdbuf();
+  return Bytes.str();
+}
+
+// Where the child's standard output goes: a file to read back, a path such
+// as /dev/full, or nowhere (closed).
+enum class Stdout { Captured, DevFull, Closed };
+
+Result RunCli(const std::vector<std::string> &Args, Stdout Where = Stdout::Captured) {
+  char OutPath[] = "/tmp/cli-out-XXXXXX", ErrPath[] = "/tmp/cli-err-XXXXXX";
+  int OutFd = mkstemp(OutPath), ErrFd = mkstemp(ErrPath);
+  pid_t Child = fork();
+  if (Child == 0) {
+    if (Where == Stdout::Captured)
+      dup2(OutFd, STDOUT_FILENO);
+    else if (Where == Stdout::DevFull)
+      dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+    else
+      close(STDOUT_FILENO);
+    dup2(ErrFd, STDERR_FILENO);
+    std::vector<char *> Argv = {const_cast<char *>(KORVANE_CLI)};
+    for (const std::string &Arg : Args)
+      Argv.push_back(const_cast<char *>(Arg.c_str()));
+    Argv.push_back(nullptr);
+    execv(KORVANE_CLI, Argv.data());
+    _exit(127);
+  }
+  int Status = 0;
+  waitpid(Child, &Status, 0);
+  close(OutFd);
+  close(ErrFd);
+  Result Got = {WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status), Read(OutPath), Read(ErrPath)};
+  unlink(OutPath);
+  unlink(ErrPath);
+  return Got;
+}
+
+std::vector<std::string> Lines(const std::string &Text) {
+  std::vector<std::string> All;
+  for (std::size_t Start = 0; Start < Text.size();) {
+    std::size_t End = Text.find("\r\n", Start);
+    if (End == std::string::npos)
+      End = Text.size();
+    All.push_back(Text.substr(Start, End - Start));
+    Start = End + 2;
+  }
+  return All;
+}
+
+const char USAGE_LINE[] =
+    "usage: korvane-cli --solve MODE [--principal TEXT] [--apr TEXT] [--months N] [--payment TEXT] "
+    "[--first-payment YYYY-MM] [--output FILE]\n";
+
+const std::vector<std::string> EXAMPLE = {"--solve", "payment",  "--principal", "100000",          "--apr",
+                                          "6",       "--months", "360",         "--first-payment", "2025-02"};
+
+TEST(KorvaneCli, WritesTheExampleReportByteForByte) {
+  Result Got = RunCli(EXAMPLE);
+  EXPECT_EQ(Got.Exit, 0);
+  EXPECT_EQ(Got.Err, "");
+  const std::string Head = "OS/2 Zelvaro v1.00\r\n"
+                           "\r\n"
+                           "Principal: 100000.00   APR: 6.000%   # of months: 360   Payment: 599.55\r\n"
+                           "\r\n"
+                           "Date          Principal    Interest    Remaining Principal   Total Interest\r\n"
+                           "---------------------------------------------------------------------------\r\n"
+                           "Feb 2025         99.55      500.00            99900.45          500.00\r\n"
+                           "Mar 2025        100.05      499.50            99800.40          999.50\r\n"
+                           "Apr 2025        100.55      499.00            99699.85         1498.50\r\n";
+  EXPECT_EQ(Got.Out.substr(0, Head.size()), Head);
+  const std::string Last = "Jan 2055        596.57        2.98                0.00       115838.19\r\n";
+  ASSERT_GT(Got.Out.size(), Last.size());
+  EXPECT_EQ(Got.Out.substr(Got.Out.size() - Last.size()), Last);
+  EXPECT_EQ(Lines(Got.Out).size(), 6u + 360u);
+}
+
+TEST(KorvaneCli, SolvesEachQuantityAsTheDialogDoes) {
+  static const struct {
+    std::vector<std::string> Args;
+    const char *Summary;
+    std::size_t Rows;
+    const char *LastRow;
+  } Cases[] = {
+      {{"--solve", "principal", "--payment", "599.55", "--apr", "6"},
+       "Principal: 99999.91   APR: 6.000%   # of months: 360   Payment: 599.55",  360,
+       nullptr                                                                 },
+      {{"--solve", "apr", "--principal", "100000", "--payment", "599.55", "--apr", "99"},
+       "Principal: 100000.00   APR: 6.000%   # of months: 360   Payment: 599.55", 360,
+       nullptr                                                                 },
+      {{"--solve", "months", "--principal", "100000", "--apr", "6", "--payment", "599.55", "--months", "7"},
+       "Principal: 100000.00   APR: 6.000%   # of months: 361   Payment: 599.55", 361,
+       "Feb 2055          0.53        0.00                0.00       115838.53"},
+      {{"--solve", "months", "--principal", "100000", "--apr", "6", "--payment", "599.56"},
+       "Principal: 100000.00   APR: 6.000%   # of months: 360   Payment: 599.56", 360,
+       nullptr                                                                 },
+      {{"--solve", "months", "--principal", "1000", "--payment", "300"},
+       "Principal: 1000.00   APR: 0.000%   # of months: 4   Payment: 300.00",     4,
+       "May 2025        100.00        0.00                0.00            0.00"},
+      {{"--solve", "principal", "--payment", "500", "--apr", ""},
+       "Principal: 180000.00   APR: 0.000%   # of months: 360   Payment: 500.00", 360,
+       nullptr                                                                 },
+      {{"--solve", "payment", "--principal", "1000", "--months", "3"},
+       "Principal: 1000.00   APR: 0.000%   # of months: 3   Payment: 333.33",     3,
+       "Apr 2025        333.33        0.00                0.00            0.00"},
+      {{"--solve", "apr", "--principal", "36000", "--payment", "100"},
+       "Principal: 36000.00   APR: 0.009%   # of months: 360   Payment: 100.00",  360,
+       nullptr                                                                 },
+      {{"--solve", "payment", "--principal", "100,000", "--apr", "6", "--months", "0"},
+       "Principal: 100.00   APR: 6.000%   # of months: 0   Payment: infinity",    0,
+       nullptr                                                                 },
+ // only the first 31 characters count, as in the dialog's field
+      {{"--solve", "payment", "--principal", "00000000000000000000000000000012345", "--months", "1"},
+       "Principal: 1.00   APR: 0.000%   # of months: 1   Payment: 1.00",          1,
+       nullptr                                                                 },
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Summary);
+    std::vector<std::string> Args = Case.Args;
+    Args.insert(Args.end(), {"--first-payment", "2025-02"});
+    Result Got = RunCli(Args);
+    EXPECT_EQ(Got.Exit, 0);
+    EXPECT_EQ(Got.Err, "");
+    std::vector<std::string> All = Lines(Got.Out);
+    ASSERT_EQ(All.size(), 6 + Case.Rows);
+    EXPECT_EQ(All[2], Case.Summary);
+    if (Case.LastRow) {
+      EXPECT_EQ(All.back(), Case.LastRow);
+    }
+  }
+}
+
+TEST(KorvaneCli, RefusalPrintsItsTextAndNoReport) {
+  static const struct {
+    std::vector<std::string> Args;
+    const char *Err;
+  } Cases[] = {
+      {{"--solve", "months", "--principal", "1200", "--apr", "12", "--payment", "12"},
+       "Payment is lower than monthly interest.  The debt will never be paid!\n"},
+      {{"--solve", "months", "--principal", "1000"},
+       "Payment is lower than monthly interest.  The debt will never be paid!\n"},
+      {{"--solve", "apr", "--principal", "1000", "--months", "1", "--payment", "1000"},
+       "Iterative computation failed!\n"                                        },
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Err);
+    Result Got = RunCli(Case.Args);
+    EXPECT_EQ(Got.Exit, 1);
+    EXPECT_EQ(Got.Out, "");
+    EXPECT_EQ(Got.Err, Case.Err);
+  }
+}
+
+TEST(KorvaneCli, BadArgumentsPrintAReasonAndTheUsage) {
+  static const struct {
+    std::vector<std::string> Args;
+    const char *Reason;
+  } Cases[] = {
+      {{},                                                    "missing --solve MODE"                                },
+      {{"--principal", "5"},                                  "missing --solve MODE"                                },
+      {{"--solve", "rate"},                                   "unknown mode: rate"                                  },
+      {{"--solve"},                                           "missing value after --solve"                         },
+      {{"--solve", "payment", "--term", "5"},                 "unknown argument: --term"                            },
+      {{"--solve", "payment", "360"},                         "unknown argument: 360"                               },
+      {{"--solve", "payment", "--months", "481"},             "--months takes a whole number from 0 to 480, not 481"},
+      {{"--solve", "payment", "--months", "-1"},              "--months takes a whole number from 0 to 480, not -1" },
+      {{"--solve", "payment", "--months", "3.5"},             "--months takes a whole number from 0 to 480, not 3.5"},
+      {{"--solve", "payment", "--months", ""},                "--months takes a whole number from 0 to 480, not "   },
+      {{"--solve", "payment", "--first-payment", "2025-13"},
+       "--first-payment takes YYYY-MM (year 0001-65535, month 01-12), not 2025-13"                                  },
+      {{"--solve", "payment", "--first-payment", "0000-01"},
+       "--first-payment takes YYYY-MM (year 0001-65535, month 01-12), not 0000-01"                                  },
+      {{"--solve", "payment", "--first-payment", "65536-01"},
+       "--first-payment takes YYYY-MM (year 0001-65535, month 01-12), not 65536-01"                                 },
+      {{"--solve", "payment", "--first-payment", "2025-2"},
+       "--first-payment takes YYYY-MM (year 0001-65535, month 01-12), not 2025-2"                                   },
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Reason);
+    Result Got = RunCli(Case.Args);
+    EXPECT_EQ(Got.Exit, 2);
+    EXPECT_EQ(Got.Out, "");
+    EXPECT_EQ(Got.Err.substr(0, Got.Err.find('\n') + 1), std::string("korvane-cli: ") + Case.Reason + "\n");
+    EXPECT_EQ(Got.Err.substr(Got.Err.find('\n') + 1, sizeof USAGE_LINE - 1), USAGE_LINE);
+  }
+}
+
+TEST(KorvaneCli, HelpPrintsTheUsage) {
+  Result Got = RunCli({"--help"});
+  EXPECT_EQ(Got.Exit, 0);
+  EXPECT_EQ(Got.Out.substr(0, sizeof USAGE_LINE - 1), USAGE_LINE);
+  EXPECT_EQ(Got.Err, "");
+}
+
+TEST(KorvaneCli, FirstPaymentDefaultsToNextMonth) {
+  static const char *const Names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::time_t Now = std::time(nullptr);
+  std::tm Local;
+  localtime_r(&Now, &Local);
+  int Month = (Local.tm_mon + 1) % 12, Year = Local.tm_year + 1900 + (Local.tm_mon == 11);
+  Result Got = RunCli({"--solve", "payment", "--principal", "1000", "--months", "1"});
+  std::vector<std::string> All = Lines(Got.Out);
+  ASSERT_EQ(All.size(), 7u);
+  EXPECT_EQ(All[6].substr(0, 8), std::string(Names[Month]) + " " + std::to_string(Year));
+}
+
+TEST(KorvaneCli, WritesTheSameBytesToAFile) {
+  char Dir[] = "/tmp/cli-file-XXXXXX";
+  ASSERT_NE(mkdtemp(Dir), nullptr);
+  std::string Path = std::string(Dir) + "/report.txt";
+  std::ofstream(Path) << std::string(100000, 'x');
+  std::vector<std::string> Args = EXAMPLE;
+  Args.insert(Args.end(), {"--output", Path});
+  Result Got = RunCli(Args);
+  EXPECT_EQ(Got.Exit, 0);
+  EXPECT_EQ(Got.Out, "");
+  EXPECT_EQ(Read(Path), RunCli(EXAMPLE).Out);
+  unlink(Path.c_str());
+  rmdir(Dir);
+}
+
+TEST(KorvaneCli, WriteFailureIsAnError) {
+  static const struct {
+    const char *Name;
+    Stdout Where;
+    std::vector<std::string> Extra;
+    const char *Err;
+  } Cases[] = {
+      {"full stdout",    Stdout::DevFull, {},          "korvane-cli: standard output: the report could not be written whole\n"},
+      {"closed stdout",  Stdout::Closed,  {},          "korvane-cli: standard output: the report could not be written whole\n"},
+      {"missing folder",
+       Stdout::Captured,
+       {"--output", "/nonexistent-folder/report.txt"},
+       "korvane-cli: /nonexistent-folder/report.txt: Can't open file for saving!\n"                                           },
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    std::vector<std::string> Args = EXAMPLE;
+    Args.insert(Args.end(), Case.Extra.begin(), Case.Extra.end());
+    Result Got = RunCli(Args, Case.Where);
+    EXPECT_EQ(Got.Exit, 1);
+    EXPECT_EQ(Got.Err, Case.Err);
+  }
+}
+
+} // namespace
