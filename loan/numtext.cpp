@@ -21,13 +21,13 @@ struct ShortForm {
   int Exp10;
 };
 
-// The tolerance 2^(2E-52) * 10^J of the digit loop, measured in units of the
-// remainder's last bit 2^(E-63): 2^(E+11) * 10^J, exact for every J used, and
-// capped where it exceeds any remainder.
+// The tolerance 2^(2E-52) * 10^J of the digit loop, measured in units of
+// 2^-60: 2^(2E+8) * 10^J, exact for every J used, and capped where it exceeds
+// any remainder.
 constexpr std::array<std::array<std::uint64_t, MAX_DIGITS>, 4> TOLERANCE = [] {
   std::array<std::array<std::uint64_t, MAX_DIGITS>, 4> Table{};
   for (int E = 0; E < 4; ++E) {
-    unsigned __int128 Value = (unsigned __int128)1 << (E + 11);
+    unsigned __int128 Value = (unsigned __int128)1 << (2 * E + 8);
     for (int J = 0; J < MAX_DIGITS; ++J) {
       Table[E][J] = Value >> 64 != 0 ? ~std::uint64_t(0) : (std::uint64_t)Value;
       if (Value >> 64 == 0)
@@ -37,55 +37,14 @@ constexpr std::array<std::array<std::uint64_t, MAX_DIGITS>, 4> TOLERANCE = [] {
   return Table;
 }();
 
-// Magnitude x = m * 2^e with 1 <= m < 2, subnormals included.
-void SplitBinary(std::uint64_t Bits, double &Mantissa, int &Exp2) {
-  int Biased = (int)((Bits >> 52) & 0x7ff);
-  std::uint64_t Fraction = Bits & ((std::uint64_t(1) << 52) - 1);
-  if (Biased == 0) {
-    int Shift = __builtin_clzll(Fraction) - 11;
-    Fraction = (Fraction << Shift) & ((std::uint64_t(1) << 52) - 1);
-    Exp2 = -1022 - Shift;
-  } else {
-    Exp2 = Biased - 1023;
-  }
-  std::uint64_t MantissaBits = (std::uint64_t(1023) << 52) | Fraction;
-  std::memcpy(&Mantissa, &MantissaBits, sizeof Mantissa);
-}
-
-// Scales a positive finite x into s with 1 <= s < 10, x ~ s * 10^Exp10.
-long double ScaleToUnit(double X, std::uint64_t Bits, int &Exp10) {
-  double M;
-  int E;
-  SplitBinary(Bits, M, E);
-  long double U = (long double)E * (long double)0.3010299956639812 + (long double)0.1760912590558 +
-                  ((long double)M - (long double)1.5) * (long double)0.289529654602168;
-  if (U < 0)
-    U -= 1;
-  // Truncation through double is fast; it may round U to the next integer
-  // away from zero, which the compare undoes.
-  int W = (int)(double)U;
-  if (U > 0 && W > U)
-    --W;
-  else if (U < 0 && W < U)
-    ++W;
-  long double S = X;
-  if (W < 0) {
-    S = S * powten::SMALL[(-W) % 64];
-    S = S * powten::LARGE[(-W) / 64];
-  } else if (W > 0) {
-    S = S / powten::Pow10(W);
-  }
-  Exp10 = W;
-  while (S < 1) {
-    S *= 10;
-    --Exp10;
-  }
-  while (S >= 10) {
-    S /= 10;
-    ++Exp10;
-  }
-  return S;
-}
+// 10^0 to 10^19, every power a 64-bit integer holds.
+constexpr std::array<std::uint64_t, 20> POW10 = [] {
+  std::array<std::uint64_t, 20> Table{};
+  Table[0] = 1;
+  for (std::size_t I = 1; I < Table.size(); ++I)
+    Table[I] = Table[I - 1] * 10;
+  return Table;
+}();
 
 // One step of the digit loop on r = Rem * 2^-Frac: 10 * r rounded to a
 // 64-bit significand (ties to even), split into its digit and new Rem.
@@ -122,32 +81,54 @@ void CarryShortForm(ShortForm &Form) {
   ++Form.Exp10;
 }
 
-// The short digits of s (1 <= s < 10). Only the first Needed digits reach
-// the text, so the loop may stop once a later digit below 9 is taken: no
-// final carry can pass it.
-void ShortDigits(long double S, int Needed, ShortForm &Form) {
+// The digit loop on s (1 <= s < 10), handing each digit to Take, which
+// returns false once no later digit can reach the text. Returns whether the
+// loop ended with r >= 0.5, so that the last digit rounds up.
+// Each step rounds 10 * r to 64 significant bits, but every exact step
+// drops one trailing bit of r's grid (10 = 2 * 5); after 3 - E steps the
+// grid is 2^-60 and 10 * r fits 64 bits, so the rest runs on plain integers.
+template <class Sink> bool RunDigits(long double S, Sink &&Take) {
   std::uint64_t Significand;
   std::uint16_t SignExp;
   std::memcpy(&Significand, &S, sizeof Significand);
   std::memcpy(&SignExp, reinterpret_cast<const char *>(&S) + 8, sizeof SignExp);
   const int E = (SignExp & 0x7fff) - 16383;
+  const int Coarsen = 3 - E;
   const int Frac = 63 - E;
   const std::uint64_t One = std::uint64_t(1) << Frac;
   const std::uint64_t *Tolerance = TOLERANCE[E].data();
   std::uint64_t Rem = Significand & (One - 1);
-  int Digit = (int)(Significand >> Frac);
-  Form.Digit[0] = (char)('0' + Digit);
+  if (!Take((int)(Significand >> Frac)))
+    return false;
   int Count = 1;
-  while (Count < MAX_DIGITS && Tolerance[Count - 1] < Rem && One - Rem > Tolerance[Count - 1]) {
-    if (Count > Needed && Digit != 9) {
-      Form.Count = Count;
-      return;
-    }
-    Digit = NextDigit(Rem, Frac);
-    Form.Digit[Count++] = (char)('0' + Digit);
+  for (; Count <= Coarsen; ++Count) {
+    std::uint64_t T = Tolerance[Count - 1] << Coarsen;
+    if (!(T < Rem && One - Rem > T))
+      return Rem >= One / 2;
+    if (!Take(NextDigit(Rem, Frac)))
+      return false;
   }
-  Form.Count = Count;
-  if (Rem >= One / 2)
+  Rem >>= Coarsen;
+  constexpr std::uint64_t ONE = std::uint64_t(1) << 60;
+  for (; Count < MAX_DIGITS && Tolerance[Count - 1] < Rem && ONE - Rem > Tolerance[Count - 1]; ++Count) {
+    Rem *= 10;
+    if (!Take((int)(Rem >> 60)))
+      return false;
+    Rem &= ONE - 1;
+  }
+  return Rem >= ONE / 2;
+}
+
+// The short digits of s. Only the first Needed digits reach the text, so
+// the loop may stop once a later digit below 9 is taken: no final carry can
+// pass it.
+void ShortDigits(long double S, int Needed, ShortForm &Form) {
+  Form.Count = 0;
+  auto Take = [&](int Digit) {
+    Form.Digit[Form.Count++] = (char)('0' + Digit);
+    return Form.Count <= Needed || Digit == 9;
+  };
+  if (RunDigits(S, Take))
     CarryShortForm(Form);
 }
 
