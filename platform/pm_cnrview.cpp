@@ -1,0 +1,167 @@
+// The container's table: a model that reads cells from the records, a view
+// that draws the column separators, and the column sizing that measures the
+// visible rows only.
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <cstring>
+
+#include "platform/pm_container.h"
+
+namespace {
+
+ULONG ColumnFlags(const CONTAINER *Container, int Column) {
+  if (Column < 0 || static_cast<std::size_t>(Column) >= Container->columns.size()) {
+    return 0;
+  }
+  return Container->columns[static_cast<std::size_t>(Column)]->flData;
+}
+
+// The text a row shows in a column: the string its offStruct points at, or
+// nothing when the offset does not lie inside the record.
+QString CellText(const ROW &Row, const FIELDINFO *Field) {
+  if (!(Field->flData & CFA_STRING) || Field->offStruct + sizeof(PSZ) > Row.cbRecord) {
+    return QString();
+  }
+  PSZ Text = nullptr;
+  std::memcpy(&Text, reinterpret_cast<const char *>(Row.pRecord) + Field->offStruct, sizeof Text);
+  return Text ? QString::fromLatin1(Text) : QString();
+}
+
+class ContainerModel : public QAbstractTableModel {
+public:
+  ContainerModel(CONTAINER *Container, QObject *Parent) : QAbstractTableModel(Parent), Container(Container) {}
+
+  int rowCount(const QModelIndex &Parent) const override {
+    return Parent.isValid() ? 0 : static_cast<int>(Container->rows.size());
+  }
+  int columnCount(const QModelIndex &Parent) const override {
+    return Parent.isValid() ? 0 : static_cast<int>(Container->columns.size());
+  }
+  QVariant data(const QModelIndex &Index, int Role) const override {
+    if (Role != Qt::DisplayRole || !Index.isValid()) {
+      return QVariant();
+    }
+    return CellText(Container->rows[static_cast<std::size_t>(Index.row())],
+                    Container->columns[static_cast<std::size_t>(Index.column())]);
+  }
+  QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override {
+    if (Role != Qt::DisplayRole || Orientation != Qt::Horizontal || Section < 0 ||
+        static_cast<std::size_t>(Section) >= Container->columns.size()) {
+      return QVariant();
+    }
+    // Titles are referenced, not copied: read where the caller keeps them.
+    const char *Title = static_cast<const char *>(Container->columns[static_cast<std::size_t>(Section)]->pTitleData);
+    return Title ? QString::fromLatin1(Title) : QString();
+  }
+  void BeginChange() { beginResetModel(); }
+  void EndChange() { endResetModel(); }
+  Qt::ItemFlags flags(const QModelIndex &Index) const override {
+    return Index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+  }
+
+private:
+  CONTAINER *Container;
+};
+
+// A vertical line at the right edge of every cell of a CFA_SEPARATOR column.
+class SeparatorDelegate : public QStyledItemDelegate {
+public:
+  SeparatorDelegate(const CONTAINER *Container, QObject *Parent) : QStyledItemDelegate(Parent), Container(Container) {}
+
+  void paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override {
+    QStyledItemDelegate::paint(Painter, Option, Index);
+    if (ColumnFlags(Container, Index.column()) & CFA_SEPARATOR) {
+      Painter->save();
+      Painter->setPen(Option.palette.color(QPalette::Mid));
+      Painter->drawLine(Option.rect.topRight(), Option.rect.bottomRight());
+      Painter->restore();
+    }
+  }
+
+private:
+  const CONTAINER *Container;
+};
+
+// Titles of CFA_HORZSEPARATOR columns get a line under them.
+class TitleHeader : public QHeaderView {
+public:
+  TitleHeader(const CONTAINER *Container, QWidget *Parent)
+      : QHeaderView(Qt::Horizontal, Parent), Container(Container) {}
+
+protected:
+  void paintSection(QPainter *Painter, const QRect &Rect, int Section) const override {
+    Painter->save();
+    QHeaderView::paintSection(Painter, Rect, Section);
+    Painter->restore();
+    ULONG Flags = ColumnFlags(Container, Section);
+    Painter->save();
+    Painter->setPen(palette().color(QPalette::Dark));
+    if (Flags & CFA_HORZSEPARATOR) {
+      Painter->drawLine(Rect.bottomLeft(), Rect.bottomRight());
+    }
+    if (Flags & CFA_SEPARATOR) {
+      Painter->drawLine(Rect.topRight(), Rect.bottomRight());
+    }
+    Painter->restore();
+  }
+
+private:
+  const CONTAINER *Container;
+};
+
+} // namespace
+
+QAbstractTableModel *CreateContainerModel(CONTAINER *Container, QObject *Parent) {
+  return new ContainerModel(Container, Parent);
+}
+
+QWidget *CreateContainer(WINDOW *Window, QWidget *Dialog) {
+  CONTAINER *Container = new CONTAINER;
+  Container->info.cb = sizeof(CNRINFO);
+  QTableView *View = new QTableView(Dialog);
+  Container->view = View;
+  Container->model = CreateContainerModel(Container, View);
+
+  TitleHeader *Header = new TitleHeader(Container, View);
+  View->setHorizontalHeader(Header);
+  View->setModel(Container->model);
+  View->setItemDelegate(new SeparatorDelegate(Container, View));
+  View->setShowGrid(false);
+  View->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  View->setSelectionMode(QAbstractItemView::SingleSelection);
+  View->setSelectionBehavior(QAbstractItemView::SelectRows);
+  View->setWordWrap(false);
+
+  // Columns fit their contents, measured over the rows in view only, so a
+  // long schedule shows at once.
+  Header->setSectionResizeMode(QHeaderView::ResizeToContents);
+  Header->setResizeContentsPrecision(0);
+  Header->setStretchLastSection(false);
+  Header->setHighlightSections(false);
+
+  // Every row is one line high; fixed heights are never measured.
+  QHeaderView *Rows = View->verticalHeader();
+  Rows->setVisible(false);
+  Rows->setSectionResizeMode(QHeaderView::Fixed);
+  Rows->setDefaultSectionSize(View->fontMetrics().height() + 4);
+
+  Window->container = Container;
+  ApplyWindowAttributes(Container);
+  return View;
+}
+
+void BeginContainerChange(CONTAINER *Container) {
+  static_cast<ContainerModel *>(Container->model)->BeginChange();
+}
+
+void EndContainerChange(CONTAINER *Container) {
+  static_cast<ContainerModel *>(Container->model)->EndChange();
+}
+
+void ApplyWindowAttributes(CONTAINER *Container) {
+  ULONG Attributes = Container->info.flWindowAttr;
+  bool Titles = (Attributes & CV_DETAIL) && (Attributes & CA_DETAILSVIEWTITLES);
+  Container->view->horizontalHeader()->setVisible(Titles);
+}

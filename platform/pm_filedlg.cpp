@@ -1,0 +1,60 @@
+// The Save As file dialog: Qt's own (never the desktop's), so that it looks
+// and behaves the same everywhere; the chosen path comes back as bytes.
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <cstring>
+
+#include "platform/pm_table.h"
+
+namespace {
+
+// What a modal file dialog returns once it has been shown.
+constexpr HWND DIALOG_SHOWN = TRUE;
+// lSRC when the chosen path does not fit szFullFile.
+constexpr LONG FDS_SRC_PATHTOOLONG = 1;
+
+// A name with wildcards only filters the list; it offers no name.
+QString OfferedName(const char *szFullFile) {
+  QString Name = QFile::decodeName(QByteArray(szFullFile, static_cast<qsizetype>(strnlen(szFullFile, CCHMAXPATH))));
+  return Name.contains('*') || Name.contains('?') ? QString() : Name;
+}
+
+} // namespace
+
+HWND WinFileDlg(HWND, HWND hwndOwner, PFILEDLG pfild) {
+  if (!pfild) {
+    return NULLHANDLE;
+  }
+  pfild->lReturn = 0;
+  pfild->lSRC = 0;
+  if (pfild->cbSize != sizeof(FILEDLG) || !qApp) {
+    return NULLHANDLE;
+  }
+  WINDOW *Owner = WindowFromHandle(hwndOwner);
+  QFileDialog Dialog(Owner ? Owner->widget.data() : nullptr,
+                     QString::fromLatin1(pfild->pszTitle ? pfild->pszTitle : "Save As"));
+  Dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // The caller replaces an existing file knowingly; the dialog does not ask.
+  Dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  Dialog.setAcceptMode(QFileDialog::AcceptSave);
+  Dialog.setFileMode(QFileDialog::AnyFile);
+  Dialog.setWindowModality(Qt::ApplicationModal);
+  QString Name = OfferedName(pfild->szFullFile);
+  if (!Name.isEmpty()) {
+    Dialog.selectFile(Name);
+  }
+  ArmFileDlgAnswer();
+  if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) {
+    return DIALOG_SHOWN;
+  }
+  QByteArray Path = QFile::encodeName(Dialog.selectedFiles().first());
+  if (static_cast<std::size_t>(Path.size()) >= CCHMAXPATH) {
+    pfild->lSRC = FDS_SRC_PATHTOOLONG;
+    return DIALOG_SHOWN;
+  }
+  std::memcpy(pfild->szFullFile, Path.constData(), static_cast<std::size_t>(Path.size()));
+  pfild->szFullFile[Path.size()] = '\0';
+  pfild->lReturn = DID_OK;
+  return DIALOG_SHOWN;
+}

@@ -1,0 +1,90 @@
+// Inside the window layer: one state record per window, the one table that
+// maps handles to them, the y-axis flip, and the per-kind message handlers.
+// Included by the layer's own sources and by its Qt-side test header; the
+// application never sees it.
+#pragma once
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <vector>
+
+#include "platform/pm.h"
+
+class QButtonGroup;
+class QDialog;
+struct CONTAINER;
+
+// What a window is; decides which handler its messages go to.
+enum WINKIND {
+  KIND_DIALOG,
+  KIND_SYSMENU,
+  KIND_PUSHBUTTON,
+  KIND_RADIOBUTTON,
+  KIND_ENTRYFIELD,
+  KIND_SPINBUTTON,
+  KIND_CONTAINER,
+};
+
+// The answer WinDlgBox gives when no dialog could be run.
+inline constexpr ULONG DID_ERROR = 0xFFFF;
+// The default text limit of an entry field.
+inline constexpr int ENTRYFIELD_LIMIT = 32;
+
+struct WINDOW {
+  WINKIND kind = KIND_DIALOG;
+  HWND hwnd = NULLHANDLE;
+  HWND hwndParent = NULLHANDLE;
+  ULONG id = 0;
+  QPointer<QWidget> widget;
+  PVOID pUser = nullptr;
+
+  // Dialogs only.
+  PFNWP pfnDlgProc = nullptr;
+  std::vector<HWND> children;
+  BOOL fRunning = FALSE;
+  BOOL fDismissed = FALSE;
+  ULONG ulResult = DID_ERROR;
+
+  // Radio buttons: the exclusive group of their WS_GROUP run.
+  QButtonGroup *group = nullptr;
+  // Containers: columns and rows.
+  CONTAINER *container = nullptr;
+};
+
+// The one accessor: the window a handle names, or null when the handle is
+// unknown or its window is gone.
+WINDOW *WindowFromHandle(HWND hwnd);
+// Adds a window to the table and returns its new handle.
+HWND AddWindow(const WINDOW &Window);
+// Forgets a dialog and all its controls; their handles stay dead.
+void RemoveDialog(HWND hwndDialog);
+
+// Lower-left origin, y up (ours) to Qt's top-left origin, y down, inside a
+// parent of the given height. The same flip works in both directions.
+QRect FlipRect(LONG x, LONG y, LONG cx, LONG cy, int ParentHeight);
+// The height of the area a window's y is measured in: its parent's client
+// area, or the primary screen for a dialog.
+int ParentHeightOf(const WINDOW *Window);
+
+// Message handlers per kind of control.
+MRESULT ButtonMessage(WINDOW *Window, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT SpinMessage(WINDOW *Window, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT ContainerMessage(WINDOW *Window, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Builders of controls from a template item, each parented to Dialog.
+QWidget *CreateButton(WINDOW *Window, const DLGTITEM &Item, QWidget *Dialog, QButtonGroup *Group);
+QWidget *CreateEntryField(const DLGTITEM &Item, QWidget *Dialog);
+QWidget *CreateSpinButton(const DLGTITEM &Item, QWidget *Dialog);
+QWidget *CreateContainer(WINDOW *Window, QWidget *Dialog);
+// Frees a container's columns and every block of rows it allocated.
+void DestroyContainer(WINDOW *Window);
+
+// Text of any control, as bytes (Latin-1); used by the dialog-item text calls.
+QString ControlText(const WINDOW *Window);
+void SetControlText(WINDOW *Window, const QString &Text);
+
+// Test seams: called by the layer right before a modal box or dialog runs.
+void ArmMessageBoxAnswer();
+void ArmFileDlgAnswer();
+void ArmDialogShownHook(HWND hwndDialog);

@@ -1,0 +1,130 @@
+// The test seams: answers queued for the next modal boxes, given to the
+// real widgets once they are the active modal widget.
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "platform/pm_table.h"
+#include "platform/pmtest.h"
+#include "platform/pmtest_qt.h"
+
+namespace {
+
+// How long a queued answer waits for its box to become modal.
+constexpr int ANSWER_TRIES = 200;
+constexpr int ANSWER_PAUSE_MS = 5;
+
+struct SEAMS {
+  bool fFileDlgArmed = false;
+  bool fFileDlgCancel = false;
+  std::string FileDlgPath;
+  std::vector<PMTEST_FILEDLG> FileDlgs;
+  int cMessageBoxes = 0;
+  std::vector<PMTEST_MSGBOX> MessageBoxes;
+  std::function<void(HWND)> DialogShown;
+};
+
+SEAMS &Seams() {
+  static SEAMS State;
+  return State;
+}
+
+// Calls Answer with the active modal widget of type BOX once there is one.
+template <typename BOX> void AnswerWhenModal(std::function<void(BOX *)> Answer, int TriesLeft = ANSWER_TRIES) {
+  QTimer::singleShot(TriesLeft == ANSWER_TRIES ? 0 : ANSWER_PAUSE_MS, qApp, [Answer, TriesLeft] {
+    if (auto *Box = qobject_cast<BOX *>(QApplication::activeModalWidget())) {
+      Answer(Box);
+    } else if (TriesLeft > 0) {
+      AnswerWhenModal<BOX>(Answer, TriesLeft - 1);
+    }
+  });
+}
+
+ULONG IconStyle(QMessageBox::Icon Icon) {
+  switch (Icon) {
+  case QMessageBox::Information:
+    return MB_INFORMATION;
+  case QMessageBox::Critical:
+    return MB_ERROR;
+  default:
+    return 0;
+  }
+}
+
+} // namespace
+
+void ArmMessageBoxAnswer() {
+  if (Seams().cMessageBoxes <= 0) {
+    return;
+  }
+  --Seams().cMessageBoxes;
+  AnswerWhenModal<QMessageBox>([](QMessageBox *Box) {
+    Seams().MessageBoxes.push_back(
+        PMTEST_MSGBOX{Box->text().toStdString(), Box->windowTitle().toStdString(), IconStyle(Box->icon())});
+    Box->button(QMessageBox::Ok)->click();
+  });
+}
+
+void ArmFileDlgAnswer() {
+  if (!Seams().fFileDlgArmed) {
+    return;
+  }
+  Seams().fFileDlgArmed = false;
+  bool Cancel = Seams().fFileDlgCancel;
+  QString Path = QString::fromStdString(Seams().FileDlgPath);
+  AnswerWhenModal<QFileDialog>([Cancel, Path](QFileDialog *Dialog) {
+    QLineEdit *Name = Dialog->findChild<QLineEdit *>("fileNameEdit");
+    Seams().FileDlgs.push_back(
+        PMTEST_FILEDLG{Dialog->windowTitle().toStdString(), Name ? Name->text().toStdString() : std::string()});
+    if (Cancel || !Name) {
+      Dialog->reject();
+      return;
+    }
+    Name->setText(Path);
+    // As a press of the dialog's own Save button.
+    static_cast<QDialog *>(Dialog)->accept();
+  });
+}
+
+void ArmDialogShownHook(HWND hwndDialog) {
+  if (!Seams().DialogShown) {
+    return;
+  }
+  std::function<void(HWND)> Step = std::move(Seams().DialogShown);
+  Seams().DialogShown = nullptr;
+  QTimer::singleShot(0, qApp, [Step, hwndDialog] { Step(hwndDialog); });
+}
+
+void PmTestAnswerFileDlg(const std::string &Path, bool Cancel) {
+  Seams().fFileDlgArmed = true;
+  Seams().fFileDlgCancel = Cancel;
+  Seams().FileDlgPath = Path;
+}
+
+const std::vector<PMTEST_FILEDLG> &PmTestFileDlgs() {
+  return Seams().FileDlgs;
+}
+
+void PmTestAnswerMessageBoxes(int Count) {
+  Seams().cMessageBoxes = Count;
+}
+
+const std::vector<PMTEST_MSGBOX> &PmTestMessageBoxes() {
+  return Seams().MessageBoxes;
+}
+
+void PmTestOnDialogShown(std::function<void(HWND)> Step) {
+  Seams().DialogShown = std::move(Step);
+}
+
+void PmTestReset() {
+  Seams() = SEAMS();
+}
+
+QWidget *PmTestWidget(HWND hwnd) {
+  WINDOW *Window = WindowFromHandle(hwnd);
+  return Window ? Window->widget.data() : nullptr;
+}

@@ -1,0 +1,43 @@
+// Test seams of the window layer: one-shot answers for the modal boxes and
+// a hook that runs once the next modal dialog is on screen. The real widgets
+// still open; a queued step finds the active modal widget and answers it as
+// a person would. Included by tests only; the application never uses them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/pm.h"
+
+// What a message box showed: its text, title and icon (MB_INFORMATION,
+// MB_ERROR, or 0 for none).
+struct PMTEST_MSGBOX {
+  std::string Text;
+  std::string Title;
+  ULONG flIcon;
+};
+
+// What the file dialog showed: its title and the name it offered.
+struct PMTEST_FILEDLG {
+  std::string Title;
+  std::string Name;
+};
+
+// The next file dialog is answered with Path typed into its name field and
+// confirmed, or cancelled when Cancel is true.
+void PmTestAnswerFileDlg(const std::string &Path, bool Cancel = false);
+// The file dialogs answered so far, in order.
+const std::vector<PMTEST_FILEDLG> &PmTestFileDlgs();
+
+// The next Count message boxes are each answered with OK, and recorded.
+void PmTestAnswerMessageBoxes(int Count);
+// The message boxes answered so far, in order.
+const std::vector<PMTEST_MSGBOX> &PmTestMessageBoxes();
+
+// Runs Step once, with the dialog's handle, when the next modal dialog has
+// been initialised and shown.
+void PmTestOnDialogShown(std::function<void(HWND)> Step);
+
+// Forgets every answer, record and hook.
+void PmTestReset();

@@ -1,0 +1,10 @@
+// Test access to the widgets behind the window layer's handles, for tests
+// that drive the dialog with QTest as a person would. Included by tests only.
+#pragma once
+
+#include <QWidget>
+
+#include "platform/pm.h"
+
+// The widget of a dialog or control, or null for an unknown handle.
+QWidget *PmTestWidget(HWND hwnd);
