@@ -1,14 +1,16 @@
-// The dialog is run by the window layer's modal loop; a zero-delay timer,
-// armed before the loop starts, waits there until the dialog is visible and
-// its posted initialisation has been handled, then runs the body.
+// The window layer's hook runs the body from inside the dialog's modal loop,
+// once the dialog is initialised and visible; the body then ends the dialog
+// as the Exit button would.
 #include "bench/dialog_host.h"
 
 #include "bench/check.h"
+#include "platform/pmtest.h"
+#include "platform/pmtest_qt.h"
 #include "ui/Dialogs.h"
 #include "ui/KorvaneRC.h"
 
-#include <QApplication>
-#include <QTimer>
+#include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <clocale>
@@ -16,24 +18,7 @@
 
 namespace {
 
-// Enough turns of the event loop for any dialog to appear, yet no hang.
-constexpr int SHOW_TRIES_MAX = 10000;
-
 PMORT ShownRecord = nullptr;
-
-void RunWhenShown(PMORT Mort, void (*Body)(PMORT), int Tries) {
-  QWidget *Dialog = QApplication::activeModalWidget();
-  if (Mort->hwndFrame == NULLHANDLE || Dialog == nullptr || !Dialog->isVisible()) {
-    Require(Tries < SHOW_TRIES_MAX, "the main dialog appears");
-    QTimer::singleShot(0, [=] { RunWhenShown(Mort, Body, Tries + 1); });
-    return;
-  }
-  QCoreApplication::processEvents();
-  ShownRecord = Mort;
-  Body(Mort);
-  ShownRecord = nullptr;
-  WinSendMsg(Mort->hwndFrame, WM_CLOSE, nullptr, nullptr);
-}
 
 } // namespace
 
@@ -49,10 +34,17 @@ int RunInMainDialog(void (*Body)(PMORT Mort)) {
     return 1;
   }
   // The application object takes the locale from the environment; the
-  // library conversions it is compared with need the C locale's point.
+  // library conversions ours are compared with need the C locale's point.
   std::setlocale(LC_ALL, "C");
   Initialize(&Mort);
-  QTimer::singleShot(0, [&Mort, Body] { RunWhenShown(&Mort, Body, 0); });
+  PmTestOnDialogShown([&Mort, Body](HWND Dlg) {
+    // The radio button selection that initialisation posted comes first.
+    QCoreApplication::processEvents();
+    ShownRecord = &Mort;
+    Body(&Mort);
+    ShownRecord = nullptr;
+    WinSendMsg(Dlg, WM_CLOSE, nullptr, nullptr);
+  });
   WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, MainDlgProc, NULLHANDLE, DLG_MAIN, &Mort);
   WinDestroyMsgQueue(Hmq);
   WinTerminate(Mort.hab);
@@ -64,8 +56,11 @@ PMORT ShownDialogRecord() {
   return ShownRecord;
 }
 
-QWidget *ShownDialogWidget() {
-  QWidget *Dialog = QApplication::activeModalWidget();
-  Require(Dialog != nullptr, "the main dialog is shown");
-  return Dialog;
+QAbstractItemView *ShownTableView() {
+  QWidget *Table = PmTestWidget(WinWindowFromID(ShownDialogRecord()->hwndFrame, CNR_SCHEDULE));
+  auto *View = qobject_cast<QAbstractItemView *>(Table);
+  if (View == nullptr && Table != nullptr)
+    View = Table->findChild<QAbstractItemView *>();
+  Require(View != nullptr && View->model() != nullptr, "the dialog's table has a view");
+  return View;
 }

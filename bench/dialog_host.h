@@ -5,7 +5,7 @@
 
 #include "Korvane.h"
 
-class QWidget;
+class QAbstractItemView;
 
 // Starts the window system offscreen, fills a record as start-up does, runs
 // the main dialog modally, calls Body once the dialog is on screen and then
@@ -13,7 +13,7 @@ class QWidget;
 // up.
 int RunInMainDialog(void (*Body)(PMORT Mort));
 
-// The record and the widget of the dialog while Body runs; each ends the run
-// when no dialog is shown.
+// The record and the table's view of the dialog while Body runs; each ends
+// the run when no dialog is shown.
 PMORT ShownDialogRecord();
-QWidget *ShownDialogWidget();
+QAbstractItemView *ShownTableView();

@@ -8,14 +8,16 @@
 #include "bench/dialog_host.h"
 
 #include "loan/schedule.h"
+#include "platform/pmtest_qt.h"
 #include "ui/KorvaneRC.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QCoreApplication>
-#include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -33,19 +35,7 @@ long PeakKiB() {
   return KiB;
 }
 
-QAbstractButton *ComputeButton(QWidget *Dialog) {
-  for (QAbstractButton *Button : Dialog->findChildren<QAbstractButton *>()) {
-    QString Text = Button->text();
-    Text.remove('&');
-    if (Text.contains(QStringLiteral("Compute")))
-      return Button;
-  }
-  Require(false, "the dialog has a Compute button");
-  return nullptr;
-}
-
 void ComputeLongSchedule(PMORT Mort) {
-  QWidget *Dialog = ShownDialogWidget();
   QCoreApplication::processEvents();
   long Idle = PeakKiB();
 
@@ -54,12 +44,12 @@ void ComputeLongSchedule(PMORT Mort) {
   WinSetDlgItemText(Dlg, EF_PRINCIPAL, "100000");
   WinSetDlgItemText(Dlg, EF_APR, "0");
   WinSetDlgItemText(Dlg, EF_PAYMENT, "1");
-  ComputeButton(Dialog)->click();
+  auto *Compute = qobject_cast<QAbstractButton *>(PmTestWidget(WinWindowFromID(Dlg, PB_COMPUTE)));
+  Require(Compute != nullptr, "the dialog has a Compute button");
+  Compute->click();
   QCoreApplication::processEvents();
 
-  auto *View = Dialog->findChild<QAbstractItemView *>();
-  Require(View != nullptr && View->model() != nullptr, "the dialog has a table view");
-  Require(View->model()->rowCount() == SCHEDULE_ROWS_MAX, "the computation filled 65535 rows");
+  Require(ShownTableView()->model()->rowCount() == SCHEDULE_ROWS_MAX, "the computation filled 65535 rows");
   long Peak = PeakKiB();
   std::printf("memory: idle_kib=%ld peak_kib=%ld growth_kib=%ld\n", Idle, Peak, Peak - Idle);
 }

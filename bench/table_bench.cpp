@@ -74,7 +74,7 @@ void CheckTable(HWND Dlg, QAbstractItemView *View, const BenchLoan &Bench) {
   RequireRow(*Row, Bench.Last, "last row of the table");
 
   const QAbstractItemModel *Model = View->model();
-  Require(Model != nullptr && Model->rowCount() == Bench.Rows, "the view shows every row");
+  Require(Model->rowCount() == Bench.Rows, "the view shows every row");
   const char *LastCells[] = {Bench.Last.Date, Bench.Last.Principal, Bench.Last.Interest, Bench.Last.Remaining,
                              Bench.Last.Total};
   for (int Column = 0; Column < 5; ++Column) {
@@ -87,8 +87,7 @@ void BM_TableFill(benchmark::State &State) {
   PMORT Mort = ShownDialogRecord();
   HWND Dlg = Mort->hwndFrame;
   BenchLoan Bench = SolvedLoan((LONG)State.range(0));
-  auto *View = ShownDialogWidget()->findChild<QAbstractItemView *>();
-  Require(View != nullptr, "the dialog has a table view");
+  QAbstractItemView *View = ShownTableView();
   PaintCounter Counter;
   View->viewport()->installEventFilter(&Counter);
 
