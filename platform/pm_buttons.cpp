@@ -46,6 +46,15 @@ void SetChecked(QAbstractButton *Button, QButtonGroup *Group, bool Checked) {
   Group->setExclusive(Exclusive);
 }
 
+// The whole button takes the click, not only its circle and label.
+class RadioButton : public QRadioButton {
+public:
+  RadioButton(const QString &Text, QWidget *Parent) : QRadioButton(Text, Parent) {}
+
+protected:
+  bool hitButton(const QPoint &Pos) const override { return rect().contains(Pos); }
+};
+
 } // namespace
 
 QWidget *CreateButton(WINDOW *Window, const DLGTITEM &Item, QWidget *Dialog, QButtonGroup *Group) {
@@ -54,7 +63,7 @@ QWidget *CreateButton(WINDOW *Window, const DLGTITEM &Item, QWidget *Dialog, QBu
     return CreatePushButton(Window, Item, Dialog);
   }
   Window->kind = KIND_RADIOBUTTON;
-  QRadioButton *Radio = new QRadioButton(QString::fromLatin1(Item.pszText ? Item.pszText : ""), Dialog);
+  QRadioButton *Radio = new RadioButton(QString::fromLatin1(Item.pszText ? Item.pszText : ""), Dialog);
   // The group, not the buttons' parent, decides which buttons exclude each other.
   Radio->setAutoExclusive(false);
   Group->addButton(Radio);

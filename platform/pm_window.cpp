@@ -39,20 +39,22 @@ void PlaceWindow(WINDOW *Window, LONG x, LONG y, LONG cx, LONG cy, ULONG fl) {
     return;
   }
   QRect Now = Widget->geometry();
-  int Width = (fl & SWP_SIZE) ? WidgetExtent(cx) : Now.width();
-  int Height = (fl & SWP_SIZE) ? WidgetExtent(cy) : Now.height();
-  if (fl & SWP_SIZE) {
-    if (Window->kind == KIND_DIALOG) {
-      // The dialog has no sizing border: every size it gets is fixed.
-      Widget->setFixedSize(Width, Height);
-    } else {
-      Widget->resize(Width, Height);
-    }
+  QSize Size = (fl & SWP_SIZE) ? QSize(WidgetExtent(cx), WidgetExtent(cy)) : Now.size();
+  if ((fl & SWP_SIZE) && Window->kind == KIND_DIALOG) {
+    // The dialog has no sizing border: every size it gets is fixed.
+    Widget->setFixedSize(Size);
   }
+  QPoint TopLeft = Now.topLeft();
   if (fl & SWP_MOVE) {
-    QRect Flipped = FlipRect(WidgetCoordinate(x), WidgetCoordinate(y), Width, Height, ParentHeightOf(Window));
-    Widget->move(Flipped.topLeft());
+    TopLeft = FlipRect(WidgetCoordinate(x), WidgetCoordinate(y), Size.width(), Size.height(), ParentHeightOf(Window))
+                  .topLeft();
+  } else {
+    // Our origin is the lower-left corner: a new height keeps the bottom edge.
+    TopLeft.ry() += Now.height() - Size.height();
   }
+  // The geometry of a top-level widget is its client area; the window
+  // manager's frame goes around it.
+  Widget->setGeometry(QRect(TopLeft, Size));
   if (fl & SWP_SHOW) {
     Widget->show();
   }
