@@ -9,6 +9,12 @@
 
 namespace {
 
+// Addresses as numbers: records and columns are matched against the blocks
+// they may lie in, which ordinary pointer comparison does not allow.
+std::uintptr_t AddressOf(const void *Pointer) {
+  return reinterpret_cast<std::uintptr_t>(Pointer);
+}
+
 // Records follow one another in a block; each starts suitably aligned.
 std::size_t RecordStride(std::size_t cbRecord) {
   constexpr std::size_t Align = alignof(std::max_align_t);
@@ -33,7 +39,9 @@ bool IsFreeOwnField(const CONTAINER *Container, const FIELDINFO *Field) {
   auto Shown = std::find(Container->columns.begin(), Container->columns.end(), Field);
   return Shown == Container->columns.end() &&
          std::any_of(Container->fieldBlocks.begin(), Container->fieldBlocks.end(), [Field](const FIELDBLOCK &Block) {
-           return Field >= Block.pFields && Field < Block.pFields + Block.cFields;
+           std::uintptr_t Start = AddressOf(Block.pFields);
+           return AddressOf(Field) >= Start && AddressOf(Field) < Start + Block.cFields * sizeof(FIELDINFO) &&
+                  (AddressOf(Field) - Start) % sizeof(FIELDINFO) == 0;
          });
 }
 
@@ -102,11 +110,11 @@ MRESULT AllocRecord(CONTAINER *Container, ULONG cbExtra, USHORT Count) {
 
 // The block a record was allocated in, or null for a foreign pointer.
 RECORDBLOCK *BlockOf(CONTAINER *Container, const MINIRECORDCORE *Record) {
-  const char *Address = reinterpret_cast<const char *>(Record);
+  std::uintptr_t Address = AddressOf(Record);
   for (RECORDBLOCK &Block : Container->recordBlocks) {
     std::size_t Stride = RecordStride(Block.cbRecord);
-    if (Address >= Block.pBytes && Address < Block.pBytes + Block.cRecords * Stride &&
-        (Address - Block.pBytes) % Stride == 0) {
+    std::uintptr_t Start = AddressOf(Block.pBytes);
+    if (Address >= Start && Address < Start + Block.cRecords * Stride && (Address - Start) % Stride == 0) {
       return &Block;
     }
   }
