@@ -1,5 +1,7 @@
 // Start-up and shutdown: the window system, the message queue, the one
 // application record, and the main dialog run modally until it is closed.
+#include <csignal>
+
 #include "Korvane.h"
 #include "ui/Dialogs.h"
 #include "ui/KorvaneRC.h"
@@ -7,6 +9,9 @@
 int main(int, char **) {
   // Zeroed, so that the four numbers are defined before the first computation.
   MORT Mort = {};
+  // A file size limit makes a save fail with its message instead of killing
+  // the program halfway through writing.
+  std::signal(SIGXFSZ, SIG_IGN);
 
   Mort.hab = WinInitialize(0);
   if (Mort.hab == NULLHANDLE) {

@@ -4,7 +4,6 @@
 // could never hold anything else.
 #include "cli/args.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "loan/numtext.h"
@@ -47,8 +46,13 @@ BOOL IsOption(const char *Text) {
   return FALSE;
 }
 
+// The reason, then as much of the offending argument as still fits.
 void SetReason(char (&Reason)[CLI_REASON_MAX], const char *What, const char *Argument) {
-  std::snprintf(Reason, sizeof Reason, "%s%.100s", What, Argument);
+  std::size_t Length = strnlen(What, CLI_REASON_MAX - 1);
+  std::memcpy(Reason, What, Length);
+  std::size_t Shown = strnlen(Argument, CLI_REASON_MAX - 1 - Length);
+  std::memcpy(Reason + Length, Argument, Shown);
+  Reason[Length + Shown] = '\0';
 }
 
 // A field text: the first 31 characters, as the dialog reads its fields.

@@ -101,8 +101,10 @@ int Run(const CLIARGS *Args) {
 } // namespace
 
 int main(int Argc, char **Argv) {
-  // A closed pipe is a write failure to report, not a reason to die.
+  // A closed pipe or a file size limit is a write failure to report, not a
+  // reason to die halfway through a save.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   CLIARGS Args;
   char Reason[CLI_REASON_MAX];
   if (!ParseArgs(Argc, Argv, &Args, Reason)) {
