@@ -26,6 +26,13 @@ xvfb_start() {
       fi
       kill "$pid" 2>/dev/null
       wait "$pid" 2>/dev/null
+      # Without another server's lock on that number the failure is the
+      # server's own, and no other number would fare better.
+      if [ ! -e "$lock" ]; then
+        echo "Xvfb failed to start:" >&2
+        cat "$XVFB_LOG" >&2
+        return 1
+      fi
     done
     sleep 2
   done
