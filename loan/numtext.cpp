@@ -46,6 +46,53 @@ constexpr std::array<std::uint64_t, 20> POW10 = [] {
   return Table;
 }();
 
+// Magnitude x = m * 2^e with 1 <= m < 2, subnormals included.
+void SplitBinary(std::uint64_t Bits, double &Mantissa, int &Exp2) {
+  int Biased = (int)((Bits >> 52) & 0x7ff);
+  std::uint64_t Fraction = Bits & ((std::uint64_t(1) << 52) - 1);
+  if (Biased == 0) {
+    int Shift = __builtin_clzll(Fraction) - 11;
+    Fraction = (Fraction << Shift) & ((std::uint64_t(1) << 52) - 1);
+    Exp2 = -1022 - Shift;
+  } else {
+    Exp2 = Biased - 1023;
+  }
+  std::uint64_t MantissaBits = (std::uint64_t(1023) << 52) | Fraction;
+  std::memcpy(&Mantissa, &MantissaBits, sizeof Mantissa);
+}
+
+// Scales a positive finite x into s with 1 <= s < 10, x ~ s * 10^Exp10.
+long double ScaleToUnit(double X, std::uint64_t Bits, int &Exp10) {
+  double M;
+  int E;
+  SplitBinary(Bits, M, E);
+  int W;
+  if (E >= powten::ESTIMATE_MIN && E < powten::ESTIMATE_END) {
+    // Every amount: the guess without the extended arithmetic.
+    const powten::EstimateStep &Step = powten::ESTIMATE[E - powten::ESTIMATE_MIN];
+    W = Step.Low + ((Bits & ((std::uint64_t(1) << 52) - 1)) >= Step.Step ? 1 : 0);
+  } else {
+    W = powten::Truncate(powten::ExponentEstimate(E, M));
+  }
+  long double S = X;
+  if (W < 0) {
+    S = S * powten::SMALL[(-W) % 64];
+    S = S * powten::LARGE[(-W) / 64];
+  } else if (W > 0) {
+    S = S / powten::Pow10(W);
+  }
+  Exp10 = W;
+  while (S < 1) {
+    S *= 10;
+    --Exp10;
+  }
+  while (S >= 10) {
+    S /= 10;
+    ++Exp10;
+  }
+  return S;
+}
+
 // One step of the digit loop on r = Rem * 2^-Frac: 10 * r rounded to a
 // 64-bit significand (ties to even), split into its digit and new Rem.
 // 10 * r < 10 * 2^63 needs at most 67 bits; Frac is 60 to 63.
@@ -132,6 +179,45 @@ void ShortDigits(long double S, int Needed, ShortForm &Form) {
     CarryShortForm(Form);
 }
 
+// The first Needed digits of the short form of s as one integer, its final
+// carry included; Needed is at most 19, so the integer cannot overflow.
+std::uint64_t LeadingDigits(long double S, int Needed) {
+  std::uint64_t Lead = 0;
+  int Count = 0;
+  auto Take = [&](int Digit) {
+    if (Count++ < Needed) {
+      Lead = Lead * 10 + (std::uint64_t)Digit;
+      return true;
+    }
+    return Digit == 9;
+  };
+  bool Carry = RunDigits(S, Take);
+  int Missing = Needed > Count ? Needed - Count : 0;
+  Lead *= POW10[Missing];
+  if (Carry)
+    Lead += POW10[Missing];
+  return Lead;
+}
+
+// The text of Lead, whose last digit is the one after the last decimal:
+// rounded half up on that digit, then written with the point placed.
+std::size_t WriteLeading(std::uint64_t Lead, int Decimals, char *Out) {
+  std::uint64_t Units = Lead / 10 + (Lead % 10 >= 5 ? 1 : 0);
+  char Text[24];
+  char *End = Text + sizeof Text;
+  char *First = End;
+  for (int I = 0; I < Decimals; ++I, Units /= 10)
+    *--First = (char)('0' + Units % 10);
+  if (Decimals > 0)
+    *--First = '.';
+  do {
+    *--First = (char)('0' + Units % 10);
+    Units /= 10;
+  } while (Units != 0);
+  std::memcpy(Out, First, (std::size_t)(End - First));
+  return (std::size_t)(End - First);
+}
+
 char DigitAt(const ShortForm &Form, int Index) {
   return Index >= 0 && Index < Form.Count ? Form.Digit[Index] : '0';
 }
@@ -213,6 +299,10 @@ std::size_t FormatFixed(double Value, int Decimals, char *Out) {
       // Every written digit and the rounding digit lie before the first
       // significant one, even after a carry raises it one place.
       Length += WriteZero(Decimals, Out + Length);
+    } else if (Needed < (int)POW10.size()) {
+      // Every amount: the digits that reach the text fit one integer, which
+      // rounds and carries by plain arithmetic.
+      Length += WriteLeading(LeadingDigits(S, Needed), Decimals, Out + Length);
     } else {
       ShortDigits(S, Needed, Form);
       Length += WriteDigits(Form, Decimals, Out + Length);

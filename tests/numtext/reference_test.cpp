@@ -68,11 +68,9 @@ std::string Reference(double Value, int Decimals) {
     }
   }
   auto At = [&](int I) { return I >= 0 && I < Count ? Digit[I] : 0; };
-  std::string Digits;
+  std::string Digits = K < 0 ? "0" : "";
   for (int I = 0; I <= K; ++I)
     Digits += (char)('0' + At(I));
-  if (K < 0)
-    Digits = "0";
   if (Decimals > 0)
     Digits += '.';
   for (int J = 1; J <= Decimals; ++J)
@@ -96,6 +94,36 @@ void ExpectSameAsReference(double Value) {
     FormatFixed(Value, Decimals, Out);
     ASSERT_EQ(std::string(Out), Reference(Value, Decimals)) << "value " << std::hexfloat << Value;
   }
+}
+
+void ExpectSameAsReference(double Value, int Decimals) {
+  char Out[FIXED_TEXT_MAX];
+  FormatFixed(Value, Decimals, Out);
+  ASSERT_EQ(std::string(Out), Reference(Value, Decimals)) << "value " << std::hexfloat << Value;
+}
+
+// The value and its neighbours up to Ulps units in the last place away.
+void ExpectNeighboursSame(double Value, int Ulps, int Decimals) {
+  double Below = Value, Above = Value;
+  ExpectSameAsReference(Value, Decimals);
+  for (int I = 0; I < Ulps; ++I) {
+    Below = std::nextafter(Below, 0.0);
+    Above = std::nextafter(Above, 1e300);
+    ExpectSameAsReference(Below, Decimals);
+    ExpectSameAsReference(Above, Decimals);
+  }
+}
+
+// The estimate worked out at run time on the x87 unit; volatile keeps the
+// compiler from folding it with its own arithmetic.
+int EstimateAtRunTime(int Exp2, std::uint64_t Fraction) {
+  volatile double Mantissa = powten::MantissaOf(Fraction);
+  volatile int Exp = Exp2;
+  long double U = (long double)Exp * (long double)0.3010299956639812 + (long double)0.1760912590558 +
+                  ((long double)Mantissa - (long double)1.5) * (long double)0.289529654602168;
+  if (U < 0)
+    U -= 1;
+  return (int)U;
 }
 
 TEST(FormatFixedReference, PowerTablesAreCorrectlyRounded) {
@@ -140,6 +168,84 @@ TEST(FormatFixedReference, AgreesOnRunsOfNines) {
     ExpectSameAsReference(Value);
     ExpectSameAsReference(std::nextafter(Value, 0.0));
     ExpectSameAsReference(1 / Value);
+  }
+}
+
+// The guess is monotonic in the fraction, so agreeing on both sides of each
+// step and at both ends agrees on every fraction.
+TEST(FormatFixedReference, EstimateTableMatchesExtendedArithmetic) {
+  const std::uint64_t End = std::uint64_t(1) << 52;
+  for (int Exp2 = powten::ESTIMATE_MIN; Exp2 < powten::ESTIMATE_END; ++Exp2) {
+    SCOPED_TRACE(Exp2);
+    const powten::EstimateStep &Step = powten::ESTIMATE[Exp2 - powten::ESTIMATE_MIN];
+    EXPECT_EQ(EstimateAtRunTime(Exp2, 0), Step.Low);
+    EXPECT_EQ(EstimateAtRunTime(Exp2, Step.Step - 1), Step.Low);
+    if (Step.Step < End) {
+      EXPECT_EQ(EstimateAtRunTime(Exp2, Step.Step), Step.Low + 1);
+      EXPECT_EQ(EstimateAtRunTime(Exp2, End - 1), Step.Low + 1);
+    }
+  }
+}
+
+TEST(FormatFixedReference, AgreesWhereTheEstimateSteps) {
+  for (int Exp2 = powten::ESTIMATE_MIN - 2; Exp2 < powten::ESTIMATE_END + 2; ++Exp2) {
+    int Index = Exp2 < powten::ESTIMATE_MIN    ? 0
+                : Exp2 >= powten::ESTIMATE_END ? powten::ESTIMATE_END - 1 - powten::ESTIMATE_MIN
+                                               : Exp2 - powten::ESTIMATE_MIN;
+    double Step = std::ldexp(powten::MantissaOf(powten::ESTIMATE[Index].Step % (std::uint64_t(1) << 52)), Exp2);
+    for (int Decimals = 0; Decimals <= 3; ++Decimals) {
+      ExpectNeighboursSame(Step, 3, Decimals);
+      ExpectNeighboursSame(std::ldexp(1.0, Exp2), 3, Decimals);
+    }
+  }
+}
+
+TEST(FormatFixedReference, AgreesOnEveryPowerOfTen) {
+  for (int Exp10 = -20; Exp10 <= 22; ++Exp10) {
+    double Power = std::pow(10.0, Exp10);
+    for (int Decimals = 0; Decimals <= 3; ++Decimals) {
+      ExpectNeighboursSame(Power, 8, Decimals);
+      ExpectNeighboursSame(Power / 2, 4, Decimals); // a half at the rounding digit
+      ExpectNeighboursSame(Power * 9.995, 4, Decimals);
+    }
+  }
+}
+
+// Whole cents from 0.01 to 10^10, with a 4, 5 or 9 after them, and the values a few
+// units in the last place either side, which land on either side of the tolerance.
+TEST(FormatFixedReference, AgreesOnWholeCentsAndTheirNeighbours) {
+  static const double NEXT_DIGIT[] = {4, 5, 9};
+  std::mt19937_64 Random(7);
+  std::uniform_real_distribution<double> Digits(0.0, 12.0);
+  for (int I = 0; I < 60000; ++I) {
+    double Cents = std::floor(std::pow(10.0, Digits(Random)));
+    double Next = NEXT_DIGIT[I % 3];
+    ExpectNeighboursSame(Cents / 100, 3, 2);
+    ExpectNeighboursSame((Cents * 10 + Next) / 1000, 2, 2);
+    ExpectNeighboursSame((Cents * 10 + Next) / 10000, 2, 3);
+  }
+}
+
+TEST(FormatFixedReference, AgreesOnMonthlyInterest) {
+  static const double AnnualRate[] = {0.125, 1.0, 2.99, 3.0, 4.5, 5.875, 6.0, 6.5, 7.25, 8.0, 12.0, 18.75, 99.9};
+  std::mt19937_64 Random(11);
+  std::uniform_real_distribution<double> Digits(0.0, 11.0);
+  for (int I = 0; I < 150000; ++I) {
+    double Balance = std::floor(std::pow(10.0, Digits(Random))) / 100;
+    double Rate = AnnualRate[Random() % std::size(AnnualRate)] / 1200;
+    ExpectSameAsReference(Balance * Rate, 2);
+    ExpectSameAsReference(Balance * 0.005, 2);
+    ExpectSameAsReference(Balance * Rate * 100, 3);
+  }
+}
+
+TEST(FormatFixedReference, AgreesOnRandomBitsOfCommonMagnitudes) {
+  std::mt19937_64 Random(99);
+  for (int I = 0; I < 300000; ++I) {
+    int Exp2 = powten::ESTIMATE_MIN - 4 + (int)(Random() % (powten::ESTIMATE_END - powten::ESTIMATE_MIN + 8));
+    double Value = std::ldexp(powten::MantissaOf(Random() >> 12), Exp2);
+    ExpectSameAsReference(Value, 2);
+    ExpectSameAsReference(-Value, (int)(Random() % 4));
   }
 }
 
