@@ -5,6 +5,7 @@
 #include <QSpinBox>
 
 #include "gui_harness.h"
+#include "platform/pmtest.h"
 
 namespace {
 
@@ -64,4 +65,19 @@ TEST_F(HostileDialog, MonthsOutsideTheSpinRangeKeepItsLimitsAndTheTableItsRows) 
       EXPECT_EQ(RowCount(Dialog), Case.Rows);
     }
   });
+}
+
+TEST_F(HostileDialog, SaveBeforeAnySuccessWritesZerosAndNoRows) {
+  std::string Path = TempFolder() + "/loan.txt";
+  RunDialog([&Path](HWND Dialog) {
+    // The first Compute is refused, yet it enables Save.
+    PmTestAnswerMessageBoxes(1);
+    ComputeWith(Dialog, "1200", "12", "12", RB_MONTHS);
+    PmTestAnswerFileDlg(Path);
+    Click(Dialog, PB_SAVE);
+  });
+  EXPECT_EQ(FileBytes(Path), "OS/2 Zelvaro v1.00\r\n\r\n"
+                             "Principal: 0.00   APR: 0.000%   # of months: 0   Payment: 0.00\r\n\r\n"
+                             "Date          Principal    Interest    Remaining Principal   Total Interest\r\n"
+                             "---------------------------------------------------------------------------\r\n");
 }
