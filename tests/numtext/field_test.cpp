@@ -21,16 +21,16 @@ struct FieldCase {
 
 TEST(FormatFixedField, WritesWholeTextOrOverflowWithinSize) {
   static const FieldCase Cases[] = {
-      {1e10, 15, "10000000000.00"}, // exactly the needed size
-      {1e10, 14, "overflow"},       // one byte less
+      {1e10,  15, "10000000000.00" }, // exactly the needed size
+      {1e10,  14, "overflow"       }, // one byte less
       {-1e10, 16, "-10000000000.00"},
-      {-1e10, 15, "-overflow"},
-      {-1e10, 10, "-overflow"},
-      {-1e10, 9, "overflow"}, // the sign no longer fits
-      {1e10, 8, ""},          // not even the word fits
-      {1e10, 1, ""},
-      {-0.0, 6, "-0.00"},
-      {-0.0, 5, "overflow"},
+      {-1e10, 15, "-overflow"      },
+      {-1e10, 10, "-overflow"      },
+      {-1e10, 9,  "overflow"       }, // the sign no longer fits
+      {1e10,  8,  ""               }, // not even the word fits
+      {1e10,  1,  ""               },
+      {-0.0,  6,  "-0.00"          },
+      {-0.0,  5,  "overflow"       },
   };
   for (const FieldCase &Case : Cases) {
     SCOPED_TRACE(std::string(Case.Text) + " in " + std::to_string(Case.Size));

@@ -37,42 +37,42 @@ TEST(FormatFixed, ContractExamples) {
 
 TEST(FormatFixed, RoundsHalfUpOnShortDigits) {
   static const FixedCase Cases[] = {
-      {0.125, 2, "0.13"},
-      {2.675, 2, "2.68"}, // stored below 2.675, yet shows 2.68
-      {1.005, 2, "1.01"},
-      {0.015, 2, "0.02"},
-      {9.995, 2, "10.00"},
-      {100000.125, 2, "100000.13"},
-      {4325.224999999999, 2, "4325.23"},
-      {599.5505251527569, 2, "599.55"},
-      {6.0625, 3, "6.063"},
-      {0.005, 2, "0.01"},
-      {0.0049999999999999, 2, "0.00"},
-      {9.9995, 3, "10.000"},
-      {0.0005, 3, "0.001"},
-      {0.99999, 2, "1.00"},
-      {1e15 + 0.125, 2, "1000000000000000.00"}, // the eighth lies within the tolerance
-      {-2.675, 2, "-2.68"},
-      {-9.995, 2, "-10.00"},
+      {0.125,              2, "0.13"               },
+      {2.675,              2, "2.68"               }, // stored below 2.675, yet shows 2.68
+      {1.005,              2, "1.01"               },
+      {0.015,              2, "0.02"               },
+      {9.995,              2, "10.00"              },
+      {100000.125,         2, "100000.13"          },
+      {4325.224999999999,  2, "4325.23"            },
+      {599.5505251527569,  2, "599.55"             },
+      {6.0625,             3, "6.063"              },
+      {0.005,              2, "0.01"               },
+      {0.0049999999999999, 2, "0.00"               },
+      {9.9995,             3, "10.000"             },
+      {0.0005,             3, "0.001"              },
+      {0.99999,            2, "1.00"               },
+      {1e15 + 0.125,       2, "1000000000000000.00"}, // the eighth lies within the tolerance
+      {-2.675,             2, "-2.68"              },
+      {-9.995,             2, "-10.00"             },
   };
   ExpectFixed(Cases, std::size(Cases));
 }
 
 TEST(FormatFixed, ToleranceGrowsWithLeadingDigit) {
   static const FixedCase Cases[] = {
-      {5.004999999999999, 2, "5.01"},  // one unit below 5.005 still reads as 5.005
-      {1.0049999999999997, 2, "1.00"}, // one unit below 1.005 does not
-      {5.999995748159925, 3, "6.000"},
+      {5.004999999999999,  2, "5.01" }, // one unit below 5.005 still reads as 5.005
+      {1.0049999999999997, 2, "1.00" }, // one unit below 1.005 does not
+      {5.999995748159925,  3, "6.000"},
   };
   ExpectFixed(Cases, std::size(Cases));
 }
 
 TEST(FormatFixed, LargeValuesShowShortDigitsThenZeros) {
   static const FixedCase Cases[] = {
-      {1e22, 2, "10000000000000000000000.00"},
-      {123456789012345678.0, 2, "123456789012345700.00"},
-      {9007199254740993.0, 2, "9007199254741000.00"},
-      {-4294967296.0, 0, "-4294967296"},
+      {1e22,                 2, "10000000000000000000000.00"},
+      {123456789012345678.0, 2, "123456789012345700.00"     },
+      {9007199254740993.0,   2, "9007199254741000.00"       },
+      {-4294967296.0,        0, "-4294967296"               },
   };
   ExpectFixed(Cases, std::size(Cases));
 }
@@ -84,7 +84,12 @@ TEST(FormatFixed, HugeValuesWriteEveryIntegerDigit) {
 
 TEST(FormatFixed, ZeroDecimalsWriteNoPoint) {
   static const FixedCase Cases[] = {
-      {360.0, 0, "360"}, {359.5, 0, "360"}, {0.4, 0, "0"}, {0.5, 0, "1"}, {0.0, 0, "0"}, {-0.0, 0, "-0"},
+      {360.0, 0, "360"},
+      {359.5, 0, "360"},
+      {0.4,   0, "0"  },
+      {0.5,   0, "1"  },
+      {0.0,   0, "0"  },
+      {-0.0,  0, "-0" },
   };
   ExpectFixed(Cases, std::size(Cases));
 }
@@ -93,7 +98,11 @@ TEST(FormatFixed, WordsForValuesThatAreNotFinite) {
   const double Inf = std::numeric_limits<double>::infinity();
   const double NaN = std::numeric_limits<double>::quiet_NaN();
   static const FixedCase Cases[] = {
-      {Inf, 2, "infinity"}, {-Inf, 2, "-infinity"}, {NaN, 2, "nan"}, {-NaN, 3, "-nan"}, {Inf, 0, "infinity"},
+      {Inf,  2, "infinity" },
+      {-Inf, 2, "-infinity"},
+      {NaN,  2, "nan"      },
+      {-NaN, 3, "-nan"     },
+      {Inf,  0, "infinity" },
   };
   ExpectFixed(Cases, std::size(Cases));
 }
@@ -101,10 +110,10 @@ TEST(FormatFixed, WordsForValuesThatAreNotFinite) {
 TEST(FormatFixed, ExtremeMagnitudes) {
   const double Denormal = std::numeric_limits<double>::denorm_min();
   static const FixedCase Cases[] = {
-      {DBL_MIN, 2, "0.00"},
-      {Denormal, 3, "0.000"},
+      {DBL_MIN,   2, "0.00" },
+      {Denormal,  3, "0.000"},
       {-Denormal, 2, "-0.00"},
-      {1e-310, 2, "0.00"},
+      {1e-310,    2, "0.00" },
   };
   ExpectFixed(Cases, std::size(Cases));
 }
@@ -131,14 +140,14 @@ struct IntCase {
 
 TEST(FormatInt, RightAlignsInWidth) {
   static const IntCase Cases[] = {
-      {999, 4, " 999"}, // contract example
-      {2025, 4, "2025"},
-      {12345, 4, "12345"}, // a longer text is written whole
-      {0, 0, "0"},
-      {-7, 4, "  -7"},
-      {-2147483647 - 1, 0, "-2147483648"},
-      {2147483647, 11, " 2147483647"},
-      {5, 40, "          5"}, // the width is capped at INT_TEXT_MAX - 1
+      {999,             4,  " 999"       }, // contract example
+      {2025,            4,  "2025"       },
+      {12345,           4,  "12345"      }, // a longer text is written whole
+      {0,               0,  "0"          },
+      {-7,              4,  "  -7"       },
+      {-2147483647 - 1, 0,  "-2147483648"},
+      {2147483647,      11, " 2147483647"},
+      {5,               40, "          5"}, // the width is capped at INT_TEXT_MAX - 1
   };
   for (const IntCase &Case : Cases) {
     SCOPED_TRACE(Case.Text);

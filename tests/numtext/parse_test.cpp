@@ -39,33 +39,58 @@ TEST(ParseDouble, ContractExamples) {
 
 TEST(ParseDouble, ReadsTheLeadingNumberOnly) {
   static const ParseCase Cases[] = {
-      {"  12.5abc", 12.5, 6}, {"100,000", 100, 3}, {"1 000", 1, 1},     {" \t\n\v\f\r7", 7, 7},
-      {"+.5", 0.5, 3},        {"5.", 5, 2},        {"-2.75", -2.75, 5}, {"1.5e3x", 1500, 5},
-      {"1E-2", 0.01, 4},      {"1e", 1, 1}, // an exponent needs a digit
-      {"1e+", 1, 1},          {"1e-x", 1, 1},      {"0x10", 0, 1},      {"000000000000000000000000000001", 1, 30},
+      {"  12.5abc",                      12.5,  6 },
+      {"100,000",                        100,   3 },
+      {"1 000",                          1,     1 },
+      {" \t\n\v\f\r7",                   7,     7 },
+      {"+.5",                            0.5,   3 },
+      {"5.",                             5,     2 },
+      {"-2.75",                          -2.75, 5 },
+      {"1.5e3x",                         1500,  5 },
+      {"1E-2",                           0.01,  4 },
+      {"1e",                             1,     1 }, // an exponent needs a digit
+      {"1e+",                            1,     1 },
+      {"1e-x",                           1,     1 },
+      {"0x10",                           0,     1 },
+      {"000000000000000000000000000001", 1,     30},
   };
   ExpectParsed(Cases, std::size(Cases));
 }
 
 TEST(ParseDouble, TextWithoutNumberGivesPositiveZero) {
   static const ParseCase Cases[] = {
-      {"$100", 0.0, 0}, {"", 0.0, 0},    {"-", 0.0, 0},  {".", 0.0, 0},   {"-.", 0.0, 0},
-      {".e5", 0.0, 0},  {"   ", 0.0, 0}, {"e5", 0.0, 0}, {"+-1", 0.0, 0},
+      {"$100", 0.0, 0},
+      {"",     0.0, 0},
+      {"-",    0.0, 0},
+      {".",    0.0, 0},
+      {"-.",   0.0, 0},
+      {".e5",  0.0, 0},
+      {"   ",  0.0, 0},
+      {"e5",   0.0, 0},
+      {"+-1",  0.0, 0},
   };
   ExpectParsed(Cases, std::size(Cases));
 }
 
 TEST(ParseDouble, ZeroDigitsKeepTheSign) {
   static const ParseCase Cases[] = {
-      {"-0", -0.0, 2}, {"0", 0.0, 1}, {"-0.000", -0.0, 6}, {"0e999999999999", 0.0, 14}, {"-.0e-5", -0.0, 6},
+      {"-0",             -0.0, 2 },
+      {"0",              0.0,  1 },
+      {"-0.000",         -0.0, 6 },
+      {"0e999999999999", 0.0,  14},
+      {"-.0e-5",         -0.0, 6 },
   };
   ExpectParsed(Cases, std::size(Cases));
 }
 
 TEST(ParseDouble, WordsInAnyCase) {
   static const ParseCase Cases[] = {
-      {"inf", INF, 3},   {"Infinity", INF, 8}, {"INFINITE", INF, 3}, // "INF", then "INITE" is left
-      {"-iNf", -INF, 4}, {"infinit", INF, 3},  {"in", 0.0, 0},
+      {"inf",      INF,  3},
+      {"Infinity", INF,  8},
+      {"INFINITE", INF,  3}, // "INF", then "INITE" is left
+      {"-iNf",     -INF, 4},
+      {"infinit",  INF,  3},
+      {"in",       0.0,  0},
   };
   ExpectParsed(Cases, std::size(Cases));
   const char *End = nullptr;
@@ -79,32 +104,32 @@ TEST(ParseDouble, WordsInAnyCase) {
 
 TEST(ParseDouble, RangeWithoutSubnormals) {
   static const ParseCase Cases[] = {
-      {"1e400", INF, 5},
-      {"-1e400", -INF, 6},
-      {"1e-400", 0.0, 6},
-      {"-1e-400", -0.0, 7}, // the sign is applied last
-      {"1e511", INF, 5},
-      {"1e-511", 0.0, 6},
-      {"1.7976931348623157e308", DBL_MAX, 22},
-      {"1.7976931348623158e308", INF, 22}, // above the largest double
+      {"1e400",                   INF,     5 },
+      {"-1e400",                  -INF,    6 },
+      {"1e-400",                  0.0,     6 },
+      {"-1e-400",                 -0.0,    7 }, // the sign is applied last
+      {"1e511",                   INF,     5 },
+      {"1e-511",                  0.0,     6 },
+      {"1.7976931348623157e308",  DBL_MAX, 22},
+      {"1.7976931348623158e308",  INF,     22}, // above the largest double
       {"2.2250738585072014e-308", DBL_MIN, 23},
-      {"2.2250738585072011e-308", 0.0, 23}, // would be subnormal
-      {"4.9e-324", 0.0, 8},
-      {"1e107374182", INF, 11},
-      {"1e1073741829999", INF, 15}, // exponent digits past the cap are read and ignored
-      {"1e-99999999999", 0.0, 14},
+      {"2.2250738585072011e-308", 0.0,     23}, // would be subnormal
+      {"4.9e-324",                0.0,     8 },
+      {"1e107374182",             INF,     11},
+      {"1e1073741829999",         INF,     15}, // exponent digits past the cap are read and ignored
+      {"1e-99999999999",          0.0,     14},
   };
   ExpectParsed(Cases, std::size(Cases));
 }
 
 TEST(ParseDouble, UsesTwentySignificantDigits) {
   static const ParseCase Cases[] = {
-      {"1234567890123456789012345", 1.2345678901234568e24, 25}, // read as its first 20 digits
-      {"12345678901234567890", 12345678901234567890.0, 20},
-      {"99999999999999999999", 1e20, 20},
-      {"99999999999999999999.9", 1e20, 22},
-      {"1.2345678901234567890999", 1.2345678901234567, 24},
-      {"0.000000000000000000000000000001", 1e-30, 32},
+      {"1234567890123456789012345",        1.2345678901234568e24,  25}, // read as its first 20 digits
+      {"12345678901234567890",             12345678901234567890.0, 20},
+      {"99999999999999999999",             1e20,                   20},
+      {"99999999999999999999.9",           1e20,                   22},
+      {"1.2345678901234567890999",         1.2345678901234567,     24},
+      {"0.000000000000000000000000000001", 1e-30,                  32},
   };
   ExpectParsed(Cases, std::size(Cases));
 }
