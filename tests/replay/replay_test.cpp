@@ -18,8 +18,8 @@ struct TARGET {
 };
 
 const TARGET TARGETS[] = {
-    {"parse", CheckParse},
-    {"format", CheckFormat},
+    {"parse",    CheckParse   },
+    {"format",   CheckFormat  },
     {"schedule", CheckSchedule},
 };
 
