@@ -46,6 +46,16 @@ constexpr std::array<std::uint64_t, 20> POW10 = [] {
   return Table;
 }();
 
+// "00" to "99", the digit pairs of the integer part.
+constexpr std::array<char, 200> PAIRS = [] {
+  std::array<char, 200> Table{};
+  for (int I = 0; I < 100; ++I) {
+    Table[2 * I] = (char)('0' + I / 10);
+    Table[2 * I + 1] = (char)('0' + I % 10);
+  }
+  return Table;
+}();
+
 // Magnitude x = m * 2^e with 1 <= m < 2, subnormals included.
 void SplitBinary(std::uint64_t Bits, double &Mantissa, int &Exp2) {
   int Biased = (int)((Bits >> 52) & 0x7ff);
@@ -210,10 +220,13 @@ std::size_t WriteLeading(std::uint64_t Lead, int Decimals, char *Out) {
     *--First = (char)('0' + Units % 10);
   if (Decimals > 0)
     *--First = '.';
-  do {
-    *--First = (char)('0' + Units % 10);
-    Units /= 10;
-  } while (Units != 0);
+  // Two digits per division halve the chain of dependent divisions.
+  for (; Units >= 100; Units /= 100)
+    std::memcpy(First -= 2, &PAIRS[2 * (Units % 100)], 2);
+  if (Units >= 10)
+    std::memcpy(First -= 2, &PAIRS[2 * Units], 2);
+  else
+    *--First = (char)('0' + Units);
   std::memcpy(Out, First, (std::size_t)(End - First));
   return (std::size_t)(End - First);
 }
