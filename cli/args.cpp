@@ -144,7 +144,7 @@ BOOL ParseArgs(int Argc, char **Argv, CLIARGS *Args, char (&Reason)[CLI_REASON_M
   Args->Months = MONTHS_DEFAULT;
   Reason[0] = '\0';
   BOOL fSolve = FALSE;
-  for (int I = 1; I < Argc; ++I) {
+  for (int I = 1; I < Argc; I += 2) {
     if (std::strcmp(Argv[I], "--help") == 0) {
       Args->fHelp = TRUE;
       return TRUE;
@@ -159,7 +159,6 @@ BOOL ParseArgs(int Argc, char **Argv, CLIARGS *Args, char (&Reason)[CLI_REASON_M
     }
     if (!ParseOption(Argv[I], Argv[I + 1], Args, &fSolve, Reason))
       return FALSE;
-    ++I;
   }
   if (!fSolve)
     SetReason(Reason, "missing --solve MODE", "");

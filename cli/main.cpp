@@ -22,20 +22,6 @@ int Fail(const char *Where, const char *Message) {
   return EXIT_FAILURE;
 }
 
-// The first row's month: the one asked for, or the month after this one.
-BOOL StartMonth(const CLIARGS *Args, CDATE *Start) {
-  if (Args->fFirstPayment) {
-    *Start = Args->FirstPayment;
-    return TRUE;
-  }
-  std::time_t Now = std::time(nullptr);
-  std::tm Local;
-  if (!localtime_r(&Now, &Local))
-    return FALSE;
-  *Start = FirstPaymentMonth(Local);
-  return TRUE;
-}
-
 // The rows in one block, chained the way the table hands them out.
 PMORTRECORD AllocateRows(LONG Count) {
   if (Count == 0)
@@ -76,9 +62,7 @@ int Run(const CLIARGS *Args) {
   Mort.Months = Loan.Months;
   Mort.Payment = Loan.Payment;
 
-  CDATE Start;
-  if (!StartMonth(Args, &Start))
-    return Fail("clock", "the local time cannot be read");
+  CDATE Start = Args->fFirstPayment ? Args->FirstPayment : FirstPaymentMonthAt(std::time(nullptr));
   LONG Count = ScheduleRowCount(Loan.Months);
   PMORTRECORD Rows = AllocateRows(Count);
   if (Count > 0 && !Rows)

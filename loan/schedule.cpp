@@ -54,6 +54,15 @@ CDATE FirstPaymentMonth(const std::tm &Local) {
   return Month;
 }
 
+CDATE FirstPaymentMonthAt(std::time_t Time) {
+  std::tm Local;
+  if (!localtime_r(&Time, &Local)) {
+    Local = std::tm{};
+    Local.tm_year = 70;
+  }
+  return FirstPaymentMonth(Local);
+}
+
 void FillSchedule(PMORTRECORD First, const LOAN *Loan, CDATE Start, const char (*MonthName)[CCH_MONTHNAME]) {
   double Balance = Loan->Principal;
   double Total = 0.0;

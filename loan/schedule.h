@@ -23,6 +23,11 @@ LONG ScheduleRowCount(double Months);
 //   2025-01-17 -> {1, 2, 2025}          2024-12-31 -> {1, 1, 2025}
 CDATE FirstPaymentMonth(const std::tm &Local);
 
+// FirstPaymentMonth of the local time of the calendar time Time. A clock
+// that local time cannot express counts as January 1970, so the first row
+// is then February 1970.
+CDATE FirstPaymentMonthAt(std::time_t Time);
+
 // Fills the chain of rows that starts at First (linked by preccNextRecord,
 // ending at null) with the schedule of Loan from month Start on: each row's
 // cb, Date and Money texts and the pointers into itself.

@@ -42,20 +42,6 @@ void ShowResult(HWND hwnd, SHORT Radio, const LOAN *Loan) {
   }
 }
 
-// The month after the clock's local month. A clock that local time cannot
-// express counts as the clock's own start, January 1970.
-CDATE StartMonth(std::time_t Time) {
-  const std::tm *Local = std::localtime(&Time);
-  if (Local) {
-    return FirstPaymentMonth(*Local);
-  }
-  std::tm Epoch = {};
-  Epoch.tm_year = 70;
-  Epoch.tm_mon = 0;
-  Epoch.tm_mday = 1;
-  return FirstPaymentMonth(Epoch);
-}
-
 // Stores the loan, replaces every row with its schedule (one allocation,
 // one insertion), and returns TRUE even when no row could be allocated.
 BOOL BuildSchedule(PMORT Mort, const LOAN *Loan, std::time_t Time) {
@@ -66,7 +52,7 @@ BOOL BuildSchedule(PMORT Mort, const LOAN *Loan, std::time_t Time) {
   Mort->Payment = Loan->Payment;
 
   WinSendDlgItemMsg(hwnd, CNR_SCHEDULE, CM_REMOVERECORD, nullptr, MPFROM2SHORT(0, CMA_FREE));
-  CDATE Start = StartMonth(Time);
+  CDATE Start = FirstPaymentMonthAt(Time);
   LONG Rows = ScheduleRowCount(Loan->Months);
   PMORTRECORD pMortRecord = static_cast<PMORTRECORD>(PVOIDFROMMR(
       WinSendDlgItemMsg(hwnd, CNR_SCHEDULE, CM_ALLOCRECORD, MPFROMULONG(sizeof(MORTRECORD) - sizeof(MINIRECORDCORE)),
