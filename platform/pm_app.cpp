@@ -4,8 +4,6 @@
 #include <QApplication>
 #include <cstdlib>
 #include <cstring>
-#include <fontconfig/fontconfig.h>
-#include <thread>
 #include <xcb/xcb.h>
 
 #include "platform/pm_table.h"
@@ -17,22 +15,6 @@ constexpr HMQ THE_HMQ = 1;
 
 QApplication *Application = nullptr;
 BOOL QueueExists = FALSE;
-
-// Reading the font configuration is the longest step before the first text
-// can be measured, and it needs neither the display nor Qt: it runs beside
-// the display's set-up, and Qt finds it done (or finishes it) when the
-// dialog first asks for its font.
-std::thread FontConfigLoader;
-
-void StartLoadingFontConfig() {
-  FontConfigLoader = std::thread([] { FcInit(); });
-}
-
-void FinishLoadingFontConfig() {
-  if (FontConfigLoader.joinable()) {
-    FontConfigLoader.join();
-  }
-}
 
 // argc and argv must outlive the application object.
 int ArgumentCount = 1;
@@ -67,9 +49,7 @@ HAB WinInitialize(ULONG) {
   if (Application) {
     return NULLHANDLE;
   }
-  StartLoadingFontConfig();
   if (UsesX11() && !X11DisplayOpens()) {
-    FinishLoadingFontConfig();
     return NULLHANDLE;
   }
   Application = new QApplication(ArgumentCount, Arguments);
@@ -82,7 +62,6 @@ BOOL WinTerminate(HAB hab) {
   }
   delete Application;
   Application = nullptr;
-  FinishLoadingFontConfig();
   QueueExists = FALSE;
   return TRUE;
 }
