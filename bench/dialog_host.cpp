@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -26,11 +27,11 @@ int RunInMainDialog(void (*Body)(PMORT Mort)) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   MORT Mort = {};
   Mort.hab = WinInitialize(0);
-  if (Mort.hab == NULLHANDLE)
-    return 1;
-  HMQ Hmq = WinCreateMsgQueue(Mort.hab, 0);
+  HMQ Hmq = Mort.hab == NULLHANDLE ? NULLHANDLE : WinCreateMsgQueue(Mort.hab, 0);
   if (Hmq == NULLHANDLE) {
-    WinTerminate(Mort.hab);
+    if (Mort.hab != NULLHANDLE)
+      WinTerminate(Mort.hab);
+    std::fprintf(stderr, "korvane-bench: the window system could not be set up\n");
     return 1;
   }
   // The application object takes the locale from the environment; the
