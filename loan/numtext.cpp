@@ -7,6 +7,7 @@
 #include "loan/powten.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -210,12 +211,17 @@ std::uint64_t LeadingDigits(long double S, int Needed) {
 }
 
 // The text of Lead, whose last digit is the one after the last decimal:
-// rounded half up on that digit, then written with the point placed.
+// rounded half up on that digit, then written with the point placed. The
+// length is counted first so that the digits go straight into Out.
 std::size_t WriteLeading(std::uint64_t Lead, int Decimals, char *Out) {
   std::uint64_t Units = Lead / 10 + (Lead % 10 >= 5 ? 1 : 0);
-  char Text[24];
-  char *End = Text + sizeof Text;
-  char *First = End;
+  std::uint64_t Integer = Units / POW10[(std::size_t)Decimals];
+  std::size_t Length = 1;
+  while (Length < POW10.size() && Integer >= POW10[Length])
+    ++Length;
+  if (Decimals > 0)
+    Length += (std::size_t)Decimals + 1;
+  char *First = Out + Length;
   for (int I = 0; I < Decimals; ++I, Units /= 10)
     *--First = (char)('0' + Units % 10);
   if (Decimals > 0)
@@ -227,8 +233,7 @@ std::size_t WriteLeading(std::uint64_t Lead, int Decimals, char *Out) {
     std::memcpy(First -= 2, &PAIRS[2 * Units], 2);
   else
     *--First = (char)('0' + Units);
-  std::memcpy(Out, First, (std::size_t)(End - First));
-  return (std::size_t)(End - First);
+  return Length;
 }
 
 char DigitAt(const ShortForm &Form, int Index) {
@@ -325,7 +330,34 @@ std::size_t FormatFixed(double Value, int Decimals, char *Out) {
   return Length;
 }
 
+namespace {
+
+// Whether the fixed-point text of Value surely fits Size bytes, judged from
+// its magnitude alone: below 10^D the text has at most D + 1 integer digits
+// (rounding may carry into one more). Values near or beyond the bound, and
+// the words for infinity and nan, answer false.
+bool SurelyFits(double Value, int Decimals, std::size_t Size) {
+  // 10^0 to 10^22, every power a double holds exactly.
+  static constexpr std::array<double, 23> BOUND = [] {
+    std::array<double, 23> Table{};
+    Table[0] = 1;
+    for (std::size_t I = 1; I < Table.size(); ++I)
+      Table[I] = Table[I - 1] * 10;
+    return Table;
+  }();
+  Decimals = Decimals < 0 ? 0 : (Decimals > 3 ? 3 : Decimals);
+  std::size_t Fixed = 1 + (std::signbit(Value) ? 1 : 0) + (Decimals > 0 ? (std::size_t)Decimals + 1 : 0);
+  if (Size <= Fixed)
+    return false;
+  std::size_t Digits = Size - Fixed - 1;
+  return std::fabs(Value) < BOUND[Digits < BOUND.size() ? Digits : BOUND.size() - 1];
+}
+
+} // namespace
+
 std::size_t FormatFixedField(double Value, int Decimals, char *Out, std::size_t Size) {
+  if (SurelyFits(Value, Decimals, Size))
+    return FormatFixed(Value, Decimals, Out);
   if (Size == 0)
     return 0;
   char Text[FIXED_TEXT_MAX];

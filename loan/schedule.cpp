@@ -17,13 +17,47 @@ void NextMonth(CDATE *Month) {
   }
 }
 
+// "Jan " to "Dec ": a month's name and the blank, padded to four bytes so
+// that a row copies it in one fixed move.
+struct DatePrefix {
+  char Text[CCH_MONTHNAME];
+  std::size_t Length;
+};
+
+// " 999", "2025", "65535": the year in at least four places and the
+// terminator, padded with terminators to six bytes.
+struct YearText {
+  char Text[6];
+  USHORT Year;
+};
+
+// The name and the blank never take more than four bytes, the year and its
+// terminator never more than six: together they fill Date at most.
+static_assert(CCH_MONTHNAME + sizeof(YearText::Text) <= CCH_DATE);
+
+// A 16-bit year takes at most five places, so its text always fits.
+void PrepareYear(YearText *Year, USHORT Value) {
+  char Text[INT_TEXT_MAX] = {};
+  FormatInt(Value, 4, Text);
+  std::memcpy(Year->Text, Text, sizeof Year->Text);
+  Year->Year = Value;
+}
+
+// The twelve prefixes from the names, each cut to three letters.
+void PreparePrefixes(DatePrefix (&Prefix)[12], const char (*MonthName)[CCH_MONTHNAME]) {
+  for (int I = 0; I < 12; ++I) {
+    Prefix[I] = DatePrefix{};
+    Prefix[I].Length = strnlen(MonthName[I], CCH_MONTHNAME - 1);
+    std::memcpy(Prefix[I].Text, MonthName[I], Prefix[I].Length);
+    Prefix[I].Text[Prefix[I].Length++] = ' ';
+  }
+}
+
 // "Jan 2025": the three-letter name, a blank and the year in at least four
 // places; a five-digit year still fits the ten bytes of Date.
-void FormatDate(char (&Date)[CCH_DATE], const char *Name, USHORT Year) {
-  std::size_t Length = strnlen(Name, CCH_MONTHNAME - 1);
-  std::memcpy(Date, Name, Length);
-  Date[Length] = ' ';
-  FormatInt(Year, 4, Date + Length + 1);
+void FormatDate(char (&Date)[CCH_DATE], const DatePrefix &Prefix, const YearText &Year) {
+  std::memcpy(Date, Prefix.Text, sizeof Prefix.Text);
+  std::memcpy(Date + Prefix.Length, Year.Text, sizeof Year.Text);
 }
 
 void SetMoney(PMORTRECORD Row, int Column, double Value) {
@@ -69,9 +103,15 @@ void FillSchedule(PMORTRECORD First, const LOAN *Loan, CDATE Start, const char (
   CDATE Month = Start;
   if (Month.month < 1 || Month.month > 12)
     Month.month = 1;
+  DatePrefix Prefix[12];
+  PreparePrefixes(Prefix, MonthName);
+  YearText Year;
+  PrepareYear(&Year, Month.year);
   for (PMORTRECORD Row = First; Row; Row = (PMORTRECORD)Row->RecordCore.preccNextRecord) {
     Row->RecordCore.cb = sizeof(MORTRECORD);
-    FormatDate(Row->Date, MonthName[Month.month - 1], Month.year);
+    if (Year.Year != Month.year)
+      PrepareYear(&Year, Month.year);
+    FormatDate(Row->Date, Prefix[Month.month - 1], Year);
     Row->DateString = Row->Date;
     NextMonth(&Month);
 

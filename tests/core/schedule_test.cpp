@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <string>
@@ -117,6 +118,24 @@ TEST_F(ScheduleRows, DatesWrapTheSixteenBitYear) {
   static const char *const Dates[] = {"Dec 65535", "Jan    0", "Feb    0"};
   for (std::size_t I = 0; I < 3; ++I)
     EXPECT_STREQ(Rows.Rows[I].Date, Dates[I]);
+}
+
+TEST_F(ScheduleRows, DatesTakeEachNameAndTheYearAsItTurns) {
+  // Names shorter than three letters, and one that fills its entry without
+  // a terminator, of which three letters show.
+  char Names[12][CCH_MONTHNAME];
+  std::memcpy(Names, Mort.MonthName, sizeof Names);
+  std::memcpy(Names[11], "D", 2);
+  std::memcpy(Names[0], "Janu", 4);
+  std::memcpy(Names[1], "", 1);
+  LOAN Loan = {1000, 0, 4, 1, 0};
+  Chain Rows(4);
+  FillSchedule(Rows.First(), &Loan, CDATE{1, 11, 999}, Names);
+  static const char *const Dates[] = {"Nov  999", "D  999", "Jan 1000", " 1000"};
+  for (std::size_t I = 0; I < 4; ++I) {
+    SCOPED_TRACE("row " + std::to_string(I + 1));
+    EXPECT_STREQ(Rows.Rows[I].Date, Dates[I]);
+  }
 }
 
 TEST_F(ScheduleRows, EmptyChainWritesNothing) {
