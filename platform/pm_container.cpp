@@ -2,6 +2,8 @@
 // container allocates in one block per request and frees on removal.
 #include <QTableView>
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -96,63 +98,77 @@ MRESULT AllocRecord(CONTAINER *Container, ULONG cbExtra, USHORT Count) {
   std::size_t cbRecord = sizeof(MINIRECORDCORE) + static_cast<std::size_t>(cbExtra);
   std::size_t Stride = RecordStride(cbRecord);
   char *Bytes = static_cast<char *>(std::calloc(Count, Stride));
-  if (!Bytes) {
+  ULONG *SlotRows = static_cast<ULONG *>(std::malloc(Count * sizeof(ULONG)));
+  if (!Bytes || !SlotRows) {
+    std::free(Bytes);
+    std::free(SlotRows);
     return nullptr;
   }
+  std::fill_n(SlotRows, Count, SLOT_NOT_INSERTED);
   for (USHORT I = 0; I < Count; ++I) {
     auto *Record = reinterpret_cast<PMINIRECORDCORE>(Bytes + I * Stride);
     Record->cb = static_cast<ULONG>(std::min<std::size_t>(cbRecord, 0xFFFFFFFFu));
     Record->preccNextRecord = I + 1 < Count ? reinterpret_cast<PMINIRECORDCORE>(Bytes + (I + 1) * Stride) : nullptr;
   }
-  Container->recordBlocks.push_back(RECORDBLOCK{Bytes, cbRecord, Count, FALSE});
+  Container->recordBlocks.push_back(RECORDBLOCK{Bytes, cbRecord, Count, SlotRows, FALSE});
   return MRFROMP(Bytes);
 }
 
-// The block a record was allocated in, or null for a foreign pointer.
-RECORDBLOCK *BlockOf(CONTAINER *Container, const MINIRECORDCORE *Record) {
+// Where a record this container allocated lies: its block and its slot in
+// that block. False for a foreign pointer or one between two records.
+bool FindSlot(const CONTAINER *Container, const MINIRECORDCORE *Record, std::size_t *iBlock, ULONG *iSlot) {
   std::uintptr_t Address = AddressOf(Record);
-  for (RECORDBLOCK &Block : Container->recordBlocks) {
+  for (std::size_t I = 0; I < Container->recordBlocks.size(); ++I) {
+    const RECORDBLOCK &Block = Container->recordBlocks[I];
     std::size_t Stride = RecordStride(Block.cbRecord);
     std::uintptr_t Start = AddressOf(Block.pBytes);
     if (Address >= Start && Address < Start + Block.cRecords * Stride && (Address - Start) % Stride == 0) {
-      return &Block;
+      *iBlock = I;
+      *iSlot = static_cast<ULONG>((Address - Start) / Stride);
+      return true;
     }
   }
-  return nullptr;
+  return false;
 }
 
-void IndexRows(CONTAINER *Container) {
-  Container->rowIndex.clear();
-  Container->rowIndex.reserve(Container->rows.size());
-  for (std::size_t I = 0; I < Container->rows.size(); ++I) {
-    Container->rowIndex.emplace(Container->rows[I].pRecord, I);
-  }
+ULONG &SlotRow(CONTAINER *Container, const ROW &Row) {
+  return Container->recordBlocks[Row.iBlock].pSlotRows[Row.iSlot];
 }
 
 MRESULT InsertRecord(CONTAINER *Container, PMINIRECORDCORE First, const RECORDINSERT *Insert) {
   if (!Insert) {
     return MRFROMLONG(0);
   }
+  BeginContainerChange(Container);
   // Only records of this container, each once: a count larger than the
-  // chain, or a broken chain, inserts what the chain really holds.
-  std::vector<ROW> New;
-  std::unordered_map<const MINIRECORDCORE *, std::size_t> Seen;
-  for (PMINIRECORDCORE Record = First; Record && New.size() < Insert->cRecordsInsert;
+  // chain, or a broken chain, inserts what the chain really holds. A record's
+  // slot is marked as it is taken, so a chain that loops back stops there.
+  auto &Rows = Container->rows;
+  std::size_t Before = Rows.size();
+  for (PMINIRECORDCORE Record = First; Record && Rows.size() - Before < Insert->cRecordsInsert;
        Record = Record->preccNextRecord) {
-    RECORDBLOCK *Block = BlockOf(Container, Record);
-    if (!Block || Container->rowIndex.count(Record) || !Seen.emplace(Record, New.size()).second) {
+    std::size_t iBlock = 0;
+    ULONG iSlot = 0;
+    if (!FindSlot(Container, Record, &iBlock, &iSlot)) {
       break;
     }
-    Block->fInserted = TRUE;
-    New.push_back(ROW{Record, Block->cbRecord});
+    RECORDBLOCK &Block = Container->recordBlocks[iBlock];
+    if (Block.pSlotRows[iSlot] != SLOT_NOT_INSERTED) {
+      break;
+    }
+    Block.pSlotRows[iSlot] = static_cast<ULONG>(Rows.size());
+    Block.fInserted = TRUE;
+    Rows.push_back(ROW{Record, Block.cbRecord, iBlock, iSlot});
   }
-  BeginContainerChange(Container);
-  auto Where = Insert->pRecordOrder == reinterpret_cast<PMINIRECORDCORE>(CMA_FIRST) ? Container->rows.begin()
-                                                                                    : Container->rows.end();
-  Container->rows.insert(Where, New.begin(), New.end());
-  IndexRows(Container);
+  // New rows go in at the end; put first, they move every row's position.
+  if (Insert->pRecordOrder == reinterpret_cast<PMINIRECORDCORE>(CMA_FIRST)) {
+    std::rotate(Rows.begin(), Rows.begin() + static_cast<std::ptrdiff_t>(Before), Rows.end());
+    for (std::size_t I = 0; I < Rows.size(); ++I) {
+      SlotRow(Container, Rows[I]) = static_cast<ULONG>(I);
+    }
+  }
   EndContainerChange(Container);
-  return MRFROMLONG(static_cast<LONG>(Container->rows.size()));
+  return MRFROMLONG(static_cast<LONG>(Rows.size()));
 }
 
 void FreeBlocks(CONTAINER *Container, bool InsertedOnly) {
@@ -162,6 +178,7 @@ void FreeBlocks(CONTAINER *Container, bool InsertedOnly) {
   });
   for (auto It = Keep; It != Blocks.end(); ++It) {
     std::free(It->pBytes);
+    std::free(It->pSlotRows);
   }
   Blocks.erase(Keep, Blocks.end());
 }
@@ -174,8 +191,10 @@ MRESULT RemoveRecord(CONTAINER *Container, PVOID Records, ULONG Arguments) {
     return MRFROMLONG(-1);
   }
   BeginContainerChange(Container);
+  for (const ROW &Row : Container->rows) {
+    SlotRow(Container, Row) = SLOT_NOT_INSERTED;
+  }
   Container->rows.clear();
-  Container->rowIndex.clear();
   if (Flags & CMA_FREE) {
     FreeBlocks(Container, true);
   } else {
@@ -194,11 +213,16 @@ MRESULT QueryRecord(const CONTAINER *Container, const MINIRECORDCORE *Record, UL
     return Rows.empty() ? nullptr : MRFROMP(Rows.front().pRecord);
   }
   if (Command == CMA_NEXT) {
-    auto Found = Container->rowIndex.find(Record);
-    if (Found == Container->rowIndex.end() || Found->second + 1 >= Rows.size()) {
+    std::size_t iBlock = 0;
+    ULONG iSlot = 0;
+    if (!FindSlot(Container, Record, &iBlock, &iSlot)) {
       return nullptr;
     }
-    return MRFROMP(Rows[Found->second + 1].pRecord);
+    ULONG Position = Container->recordBlocks[iBlock].pSlotRows[iSlot];
+    if (Position == SLOT_NOT_INSERTED || static_cast<std::size_t>(Position) + 1 >= Rows.size()) {
+      return nullptr;
+    }
+    return MRFROMP(Rows[static_cast<std::size_t>(Position) + 1].pRecord);
   }
   return nullptr;
 }

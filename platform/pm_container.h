@@ -5,18 +5,23 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/pm_table.h"
 
 class QTableView;
 
-// One allocation of records: Count records of cbRecord bytes each.
+// A slot of a record block whose record is not a row of the container.
+constexpr ULONG SLOT_NOT_INSERTED = 0xFFFFFFFFu;
+
+// One allocation of records: cRecords records of cbRecord bytes each, and for
+// each record's slot its row position or SLOT_NOT_INSERTED, so that finding a
+// record's row needs neither a search nor a node per row.
 struct RECORDBLOCK {
   char *pBytes;
   std::size_t cbRecord;
   ULONG cRecords;
+  ULONG *pSlotRows;
   BOOL fInserted;
 };
 
@@ -26,9 +31,12 @@ struct FIELDBLOCK {
   USHORT cFields;
 };
 
+// A row, with the block and slot its record lies in.
 struct ROW {
   PMINIRECORDCORE pRecord;
   std::size_t cbRecord;
+  std::size_t iBlock;
+  ULONG iSlot;
 };
 
 struct CONTAINER {
@@ -39,7 +47,6 @@ struct CONTAINER {
   std::vector<PFIELDINFO> columns;
   std::vector<RECORDBLOCK> recordBlocks;
   std::vector<ROW> rows;
-  std::unordered_map<const MINIRECORDCORE *, std::size_t> rowIndex;
 };
 
 // The model over a container's columns and rows.

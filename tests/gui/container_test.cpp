@@ -22,6 +22,35 @@ LONG Insert(HWND Dialog, PMORTRECORD First, ULONG Count) {
   return LONGFROMMR(SendTable(Dialog, CM_INSERTRECORD, First, &RecordInsert));
 }
 
+PMINIRECORDCORE Next(HWND Dialog, const void *Record) {
+  return static_cast<PMINIRECORDCORE>(
+      SendTable(Dialog, CM_QUERYRECORD, const_cast<void *>(Record), MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER)));
+}
+
+// The rows as the report writer walks them: first, then next until NULL.
+std::vector<PMINIRECORDCORE> Walk(HWND Dialog) {
+  std::vector<PMINIRECORDCORE> Rows;
+  for (auto Row = static_cast<PMINIRECORDCORE>(
+           SendTable(Dialog, CM_QUERYRECORD, nullptr, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER)));
+       Row; Row = Next(Dialog, Row)) {
+    Rows.push_back(Row);
+  }
+  return Rows;
+}
+
+// The record Index steps along an allocated chain.
+PMINIRECORDCORE Core(PMORTRECORD First, int Index) {
+  PMINIRECORDCORE Record = &First->RecordCore;
+  for (int I = 0; I < Index; ++I) {
+    Record = Record->preccNextRecord;
+  }
+  return Record;
+}
+
+const char *Bytes(const void *Pointer) {
+  return static_cast<const char *>(Pointer);
+}
+
 } // namespace
 
 TEST_F(GuiTest, AllocationIsOneZeroedChain) {
@@ -69,5 +98,58 @@ TEST_F(GuiTest, QueryWalksRowsInTableOrder) {
     SendTable(Dialog, CM_REMOVERECORD, nullptr, MPFROM2SHORT(0, CMA_FREE));
     EXPECT_EQ(RowCount(Dialog), 0);
     EXPECT_EQ(SendTable(Dialog, CM_QUERYRECORD, nullptr, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER)), nullptr);
+  });
+}
+
+TEST_F(GuiTest, RecordsAreInsertedOnce) {
+  RunDialog([](HWND Dialog) {
+    PMORTRECORD Old = Allocate(Dialog, 3);
+    EXPECT_EQ(Insert(Dialog, Old, 3), 3);
+    // The same chain again adds nothing.
+    EXPECT_EQ(Insert(Dialog, Old, 3), 3);
+    // A chain that runs into a row stops before it.
+    PMORTRECORD New = Allocate(Dialog, 2);
+    Core(New, 1)->preccNextRecord = Core(Old, 1);
+    EXPECT_EQ(Insert(Dialog, New, 10), 5);
+    EXPECT_EQ(Walk(Dialog),
+              (std::vector<PMINIRECORDCORE>{Core(New, 0), Core(New, 1), Core(Old, 0), Core(Old, 1), Core(Old, 2)}));
+    // Removed without being freed, the records can be inserted again.
+    SendTable(Dialog, CM_REMOVERECORD, nullptr, MPFROM2SHORT(0, 0));
+    EXPECT_EQ(Next(Dialog, Core(Old, 0)), nullptr);
+    EXPECT_EQ(Insert(Dialog, Old, 3), 3);
+    EXPECT_EQ(Walk(Dialog), (std::vector<PMINIRECORDCORE>{Core(Old, 0), Core(Old, 1), Core(Old, 2)}));
+  });
+}
+
+TEST_F(GuiTest, InsertStopsAtAPointerBetweenRecords) {
+  RunDialog([](HWND Dialog) {
+    PMORTRECORD Records = Allocate(Dialog, 3);
+    Core(Records, 0)->preccNextRecord =
+        reinterpret_cast<PMINIRECORDCORE>(reinterpret_cast<char *>(Core(Records, 1)) + sizeof(MINIRECORDCORE));
+    EXPECT_EQ(Insert(Dialog, Records, 3), 1);
+  });
+}
+
+TEST_F(GuiTest, NextIsNullForARecordThatIsNoRow) {
+  RunDialog([](HWND Dialog) {
+    PMORTRECORD Rows = Allocate(Dialog, 2);
+    Insert(Dialog, Rows, 2);
+    PMORTRECORD Spare = Allocate(Dialog, 1);
+    MORTRECORD Foreign = {};
+    struct {
+      const char *Name;
+      const void *Record;
+    } const Cases[] = {
+        {"foreign record", &Foreign              },
+        {                      "allocated, not inserted",      Core(Spare,                     0)},
+        {                      "inside a row", Bytes(Core(Rows,                0)) + 8},
+        {                      "past the last row", Bytes(Core(Rows, 1)) + (Bytes(Core(Rows, 1)) - Bytes(Core(Rows, 0)))},
+        { "null",                nullptr                                },
+        {                               "last row",       Core(Rows,              1)},
+    };
+    for (const auto &Case : Cases) {
+      SCOPED_TRACE(Case.Name);
+      EXPECT_EQ(Next(Dialog, Case.Record), nullptr);
+    }
   });
 }
