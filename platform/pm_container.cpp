@@ -131,6 +131,7 @@ bool FindSlot(const CONTAINER *Container, const MINIRECORDCORE *Record, std::siz
   return false;
 }
 
+// The slot entry holding a row's position.
 ULONG &SlotRow(CONTAINER *Container, const ROW &Row) {
   return Container->recordBlocks[Row.iBlock].pSlotRows[Row.iSlot];
 }

@@ -31,7 +31,8 @@ struct FIELDBLOCK {
   USHORT cFields;
 };
 
-// A row, with the block and slot its record lies in.
+// A row, with the block and slot its record lies in. iBlock stays valid:
+// blocks are freed only once every row has been removed.
 struct ROW {
   PMINIRECORDCORE pRecord;
   std::size_t cbRecord;
