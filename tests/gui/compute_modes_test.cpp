@@ -10,8 +10,7 @@ namespace {
 
 // The first row's date: the month after the clock's current one.
 std::string FirstMonthText(const MORT &Mort) {
-  std::time_t Now = std::time(nullptr);
-  CDATE Start = FirstPaymentMonth(*std::localtime(&Now));
+  CDATE Start = FirstPaymentMonthAt(std::time(nullptr));
   char Year[8];
   FormatInt(Start.year, 4, Year);
   return std::string(Mort.MonthName[Start.month - 1]) + " " + Year;
