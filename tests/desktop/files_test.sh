@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The files that menus and launchers read: the desktop entry and the icon.
+# The files that menus and launchers read: the desktop entry and the icons.
 #
 #   files_test.sh entry|icon PACKAGING_DIR
 #
@@ -39,19 +39,30 @@ case "$case_name" in
     ;;
 
   icon)
-    # The shipped PNG is a rendering of the XPM: 32 x 32, at most 16 colours
-    # counting the transparent one, and not one pixel apart from its source.
-    xpm=$dir/korvane.xpm
-    png=$dir/korvane.png
-    grep -q '^"32 32 [0-9]* 1 16 16",$' "$xpm" || fail "the XPM is not 32 x 32 with its hot spot at 16, 16"
-    colours=$(sed -n 's/^"32 32 \([0-9]*\) 1 16 16",$/\1/p' "$xpm")
-    [ "$colours" -le 16 ] || fail "$colours colours, at most 16 allowed"
-    grep -q '^". c None",$' "$xpm" || fail "no transparent colour"
+    # Every PNG size is a rendering of the one SVG source, and no size is
+    # missing: menus pick the nearest size and would scale another one.
+    icons=$dir/icons/hicolor
+    svg=$icons/scalable/apps/korvane.svg
+    [ -f "$svg" ] || fail "no scalable icon $svg"
+    grep -q 'viewBox="0 0 32 32"' "$svg" || fail "the SVG is not drawn on a square 32 x 32 canvas"
+    command -v rsvg-convert >/dev/null 2>&1 || skip "rsvg-convert is not installed (Debian package librsvg2-bin)"
     [ -x /usr/bin/compare ] && [ -x /usr/bin/identify ] || skip "ImageMagick is not installed (Debian package imagemagick)"
-    size=$(/usr/bin/identify -format '%wx%h' "$png") || fail "the PNG cannot be read"
-    [ "$size" = 32x32 ] || fail "the PNG is $size, expected 32x32"
-    differ=$(/usr/bin/compare -metric AE "$xpm" "$png" null: 2>&1)
-    [ "$differ" = 0 ] || fail "the PNG differs from the XPM in $differ pixels; render it again from the XPM"
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    for s in 16 24 32 48 64 128 256; do
+      png=$icons/${s}x${s}/apps/korvane.png
+      [ -f "$png" ] || fail "no ${s} x ${s} icon"
+      size=$(/usr/bin/identify -format '%wx%h' "$png") || fail "the $s px PNG cannot be read"
+      [ "$size" = "${s}x${s}" ] || fail "the $s px PNG is $size"
+      rsvg-convert --width "$s" --height "$s" --format png --output "$work/$s.png" "$svg" ||
+        fail "rsvg-convert cannot render the SVG at $s px"
+      # A little fuzz lets another version of the renderer round an edge
+      # pixel differently; a changed drawing differs far more.
+      differ=$(/usr/bin/compare -metric AE -fuzz 3% "$work/$s.png" "$png" null: 2>&1)
+      [ "$differ" = 0 ] || fail "the $s px PNG differs from the SVG in $differ pixels; run packaging/icons/render-icons"
+    done
+    extra=$(find "$icons" -name '*.png' | grep -cvE '/(16|24|32|48|64|128|256)x\1/apps/korvane\.png$')
+    [ "$extra" = 0 ] || fail "$extra PNGs beyond the shipped sizes"
     ;;
 
   *)
