@@ -4,14 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
+
+#include "support/support.h"
 
 namespace {
 
@@ -26,13 +22,6 @@ const std::vector<std::vector<std::string>> LOANS = {
     {"--solve", "payment",   "--principal", "1e30",       "--apr",     "nan",    "--months",  "12" },
 };
 
-std::string Read(const std::string &Path) {
-  std::ifstream In(Path, std::ios::binary);
-  std::stringstream Bytes;
-  Bytes << In.rdbuf();
-  return Bytes.str();
-}
-
 struct CLIRUN {
   int Exit;
   std::string Shown, Saved;
@@ -42,34 +31,17 @@ struct CLIRUN {
 // file.
 CLIRUN RunUnder(const char *Locale, std::vector<std::string> Args) {
   Args.insert(Args.end(), {"--first-payment", "2025-02"});
-  char Folder[] = "/tmp/locale-cli-XXXXXX";
-  EXPECT_NE(mkdtemp(Folder), nullptr);
-  std::string Shown = std::string(Folder) + "/shown", Saved = std::string(Folder) + "/saved";
-  CLIRUN Got = {0, "", ""};
-  for (const std::string *Target : {&Shown, &Saved}) {
-    pid_t Child = fork();
-    if (Child == 0) {
-      setenv("LC_ALL", Locale, 1);
-      int Out = open(Shown.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-      dup2(Out, STDOUT_FILENO);
-      std::vector<std::string> All = Args;
-      if (Target == &Saved)
-        All.insert(All.end(), {"--output", Saved});
-      std::vector<char *> Argv = {const_cast<char *>(KORVANE_CLI)};
-      for (std::string &Arg : All)
-        Argv.push_back(Arg.data());
-      Argv.push_back(nullptr);
-      execv(KORVANE_CLI, Argv.data());
-      _exit(127);
-    }
-    int Status = 0;
-    waitpid(Child, &Status, 0);
-    Got.Exit |= WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
-  }
-  Got.Shown = Read(Shown);
-  Got.Saved = Read(Saved);
-  EXPECT_EQ(std::system(("rm -rf " + std::string(Folder)).c_str()), 0);
-  return Got;
+  TempFolder Folder;
+  EXPECT_FALSE(Folder.Path().empty());
+  std::string Saved = Folder / "saved";
+  PROGRAMSETUP Setup;
+  Setup.Environment = {
+      {"LC_ALL", Locale}
+  };
+  PROGRAMRUN Shown = RunProgram(KORVANE_CLI, Args, Setup);
+  Args.insert(Args.end(), {"--output", Saved});
+  PROGRAMRUN ToFile = RunProgram(KORVANE_CLI, Args, Setup);
+  return {Shown.Exit | ToFile.Exit, Shown.Out + ToFile.Out, ReadFile(Saved)};
 }
 
 class CliUnderCountry : public testing::TestWithParam<const char *> {};

@@ -5,10 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
+
+#include "support/support.h"
 
 namespace {
 
@@ -23,19 +22,14 @@ const TARGET TARGETS[] = {
     {"schedule", CheckSchedule},
 };
 
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path &Path) {
-  std::ifstream In(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
-}
-
 TEST(ReplayCorpus, EverySavedInputHoldsItsTargetsProperties) {
   for (const TARGET &Target : TARGETS) {
     std::filesystem::path Folder = std::filesystem::path(KORVANE_CORPUS_DIR) / Target.Name;
     int Replayed = 0;
     for (const auto &Entry : std::filesystem::directory_iterator(Folder)) {
       SCOPED_TRACE(Entry.path().string());
-      std::vector<std::uint8_t> Bytes = ReadBytes(Entry.path());
-      const char *Why = Target.Check(Bytes.data(), Bytes.size());
+      std::string Bytes = ReadFile(Entry.path().string());
+      const char *Why = Target.Check(reinterpret_cast<const std::uint8_t *>(Bytes.data()), Bytes.size());
       EXPECT_EQ(Why, nullptr) << Why;
       ++Replayed;
     }

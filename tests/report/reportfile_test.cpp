@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "support/support.h"
 
 namespace {
 
@@ -21,13 +21,6 @@ constexpr uid_t NOBODY = 65534;
 
 const std::string EARLIER = "an earlier, longer report that must survive every failed save\r\n";
 const std::string REPORT(1000, 'r');
-
-std::string Read(const std::string &Path) {
-  std::ifstream In(Path, std::ios::binary);
-  std::stringstream Bytes;
-  Bytes << In.rdbuf();
-  return Bytes.str();
-}
 
 void Write(const std::string &Path, const std::string &Bytes) {
   std::ofstream(Path, std::ios::binary) << Bytes;
@@ -78,14 +71,12 @@ BOOL SaveAsUser(const std::string &Path, rlim_t SizeLimit) {
 }
 
 struct ReportFile : testing::Test {
-  std::string Dir;
+  TempFolder Temp;
+  std::string Dir = Temp.Path();
   void SetUp() override {
-    char Template[] = "/tmp/reportfile-XXXXXX";
-    ASSERT_NE(mkdtemp(Template), nullptr);
-    Dir = Template;
+    ASSERT_FALSE(Dir.empty());
     chmod(Dir.c_str(), 0777);
   }
-  void TearDown() override { EXPECT_EQ(std::system(("chmod -R u+w " + Dir + " && rm -rf " + Dir).c_str()), 0); }
   std::set<std::string> Names() {
     std::set<std::string> All;
     ListInto(Dir, All);
@@ -97,7 +88,7 @@ TEST_F(ReportFile, ReplacesALongerEarlierFileCompletely) {
   std::string Path = Dir + "/report.txt";
   Write(Path, EARLIER + EARLIER);
   ASSERT_TRUE(Save(Path.c_str(), "short\r\n"));
-  EXPECT_EQ(Read(Path), "short\r\n");
+  EXPECT_EQ(ReadFile(Path), "short\r\n");
   EXPECT_EQ(Names(), std::set<std::string>{Path});
 }
 
@@ -126,8 +117,8 @@ TEST_F(ReportFile, WritesThroughASymbolicLink) {
   struct stat Info;
   ASSERT_EQ(lstat(Link.c_str(), &Info), 0);
   EXPECT_TRUE(S_ISLNK(Info.st_mode));
-  EXPECT_EQ(Read(Real), REPORT);
-  EXPECT_EQ(Read(Dir + "/new.txt"), "new\r\n");
+  EXPECT_EQ(ReadFile(Real), REPORT);
+  EXPECT_EQ(ReadFile(Dir + "/new.txt"), "new\r\n");
 }
 
 TEST_F(ReportFile, FailedSaveLeavesTheEarlierFileAndNoTemporary) {
@@ -160,9 +151,9 @@ TEST_F(ReportFile, FailedSaveLeavesTheEarlierFileAndNoTemporary) {
     EXPECT_FALSE(SaveAsUser(Dir + Case.Path, Case.SizeLimit));
     EXPECT_EQ(Names(), Before);
   }
-  EXPECT_EQ(Read(Dir + "/ro/report.txt"), EARLIER);
-  EXPECT_EQ(Read(Dir + "/readonly.txt"), EARLIER);
-  EXPECT_EQ(Read(Dir + "/full.txt"), EARLIER);
+  EXPECT_EQ(ReadFile(Dir + "/ro/report.txt"), EARLIER);
+  EXPECT_EQ(ReadFile(Dir + "/readonly.txt"), EARLIER);
+  EXPECT_EQ(ReadFile(Dir + "/full.txt"), EARLIER);
 }
 
 TEST_F(ReportFile, RefusesEmptyAndMissingNames) {

@@ -2,7 +2,7 @@
 // not the fields, not the table, not what Save writes.
 #include <QSpinBox>
 
-#include "gui_harness.h"
+#include "dialog/gui_harness.h"
 #include "platform/pmtest.h"
 
 TEST_F(GuiTest, RefusedComputeKeepsTable) {

@@ -1,6 +1,6 @@
 // Where the dialog and its controls go: the arithmetic alone, and the
 // dialog on the offscreen screen.
-#include "gui_harness.h"
+#include "dialog/gui_harness.h"
 #include "platform/pmtest_qt.h"
 #include "ui/Layout.h"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Korvane.h"
+#include "support/support.h"
 #include "ui/Dialogs.h"
 #include "ui/KorvaneRC.h"
 
@@ -58,7 +59,3 @@ std::string FieldText(HWND Dialog, ULONG Id);
 
 // The report bytes expected for what the table shows now.
 std::string ExpectedReport(const MORT &Mort, HWND Dialog);
-// A file's bytes, or "<missing>".
-std::string FileBytes(const std::string &Path);
-// A fresh, empty folder for one test's files.
-std::string TempFolder();

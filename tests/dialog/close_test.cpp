@@ -1,5 +1,5 @@
 // Exit, the window's close button and Escape all end the modal run.
-#include "gui_harness.h"
+#include "dialog/gui_harness.h"
 #include "platform/pmtest_qt.h"
 
 #include <QTest>

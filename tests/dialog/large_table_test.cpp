@@ -4,7 +4,7 @@
 #include <QSpinBox>
 #include <QTableView>
 
-#include "gui_harness.h"
+#include "dialog/gui_harness.h"
 
 TEST_F(GuiTest, LongestScheduleShowsAndScrollsToLastRow) {
   struct CASE {

@@ -1,6 +1,6 @@
 // The table's records: allocated in one block, inserted no further than the
 // chain reaches, walked in table order, and freed on removal.
-#include "gui_harness.h"
+#include "dialog/gui_harness.h"
 
 namespace {
 

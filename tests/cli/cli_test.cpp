@@ -3,59 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <fcntl.h>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
+
+#include "support/support.h"
 
 namespace {
 
-struct Result {
-  int Exit;
-  std::string Out, Err;
-};
-
-std::string Read(const std::string &Path) {
-  std::ifstream In(Path, std::ios::binary);
-  std::stringstream Bytes;
-  Bytes << In.rdbuf();
-  return Bytes.str();
-}
-
-// Where the child's standard output goes: a file to read back, a path such
-// as /dev/full, or nowhere (closed).
-enum class Stdout { Captured, DevFull, Closed };
-
-Result RunCli(const std::vector<std::string> &Args, Stdout Where = Stdout::Captured) {
-  char OutPath[] = "/tmp/cli-out-XXXXXX", ErrPath[] = "/tmp/cli-err-XXXXXX";
-  int OutFd = mkstemp(OutPath), ErrFd = mkstemp(ErrPath);
-  pid_t Child = fork();
-  if (Child == 0) {
-    if (Where == Stdout::Captured)
-      dup2(OutFd, STDOUT_FILENO);
-    else if (Where == Stdout::DevFull)
-      dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
-    else
-      close(STDOUT_FILENO);
-    dup2(ErrFd, STDERR_FILENO);
-    std::vector<char *> Argv = {const_cast<char *>(KORVANE_CLI)};
-    for (const std::string &Arg : Args)
-      Argv.push_back(const_cast<char *>(Arg.c_str()));
-    Argv.push_back(nullptr);
-    execv(KORVANE_CLI, Argv.data());
-    _exit(127);
-  }
-  int Status = 0;
-  waitpid(Child, &Status, 0);
-  close(OutFd);
-  close(ErrFd);
-  Result Got = {WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status), Read(OutPath), Read(ErrPath)};
-  unlink(OutPath);
-  unlink(ErrPath);
-  return Got;
+PROGRAMRUN RunCli(const std::vector<std::string> &Args, Stdout Where = Stdout::Captured) {
+  PROGRAMSETUP Setup;
+  Setup.Output = Where;
+  return RunProgram(KORVANE_CLI, Args, Setup);
 }
 
 std::vector<std::string> Lines(const std::string &Text) {
@@ -78,7 +37,7 @@ const std::vector<std::string> EXAMPLE = {"--solve", "payment",  "--principal", 
                                           "6",       "--months", "360",         "--first-payment", "2025-02"};
 
 TEST(KorvaneCli, WritesTheExampleReportByteForByte) {
-  Result Got = RunCli(EXAMPLE);
+  PROGRAMRUN Got = RunCli(EXAMPLE);
   EXPECT_EQ(Got.Exit, 0);
   EXPECT_EQ(Got.Err, "");
   const std::string Head = "OS/2 Zelvaro v1.00\r\n"
@@ -140,7 +99,7 @@ TEST(KorvaneCli, SolvesEachQuantityAsTheDialogDoes) {
     SCOPED_TRACE(Case.Summary);
     std::vector<std::string> Args = Case.Args;
     Args.insert(Args.end(), {"--first-payment", "2025-02"});
-    Result Got = RunCli(Args);
+    PROGRAMRUN Got = RunCli(Args);
     EXPECT_EQ(Got.Exit, 0);
     EXPECT_EQ(Got.Err, "");
     std::vector<std::string> All = Lines(Got.Out);
@@ -166,7 +125,7 @@ TEST(KorvaneCli, RefusalPrintsItsTextAndNoReport) {
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Err);
-    Result Got = RunCli(Case.Args);
+    PROGRAMRUN Got = RunCli(Case.Args);
     EXPECT_EQ(Got.Exit, 1);
     EXPECT_EQ(Got.Out, "");
     EXPECT_EQ(Got.Err, Case.Err);
@@ -199,7 +158,7 @@ TEST(KorvaneCli, BadArgumentsPrintAReasonAndTheUsage) {
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Reason);
-    Result Got = RunCli(Case.Args);
+    PROGRAMRUN Got = RunCli(Case.Args);
     EXPECT_EQ(Got.Exit, 2);
     EXPECT_EQ(Got.Out, "");
     EXPECT_EQ(Got.Err.substr(0, Got.Err.find('\n') + 1), std::string("korvane-cli: ") + Case.Reason + "\n");
@@ -208,7 +167,7 @@ TEST(KorvaneCli, BadArgumentsPrintAReasonAndTheUsage) {
 }
 
 TEST(KorvaneCli, HelpPrintsTheUsage) {
-  Result Got = RunCli({"--help"});
+  PROGRAMRUN Got = RunCli({"--help"});
   EXPECT_EQ(Got.Exit, 0);
   EXPECT_EQ(Got.Out.substr(0, sizeof USAGE_LINE - 1), USAGE_LINE);
   EXPECT_EQ(Got.Err, "");
@@ -221,25 +180,23 @@ TEST(KorvaneCli, FirstPaymentDefaultsToNextMonth) {
   std::tm Local;
   localtime_r(&Now, &Local);
   int Month = (Local.tm_mon + 1) % 12, Year = Local.tm_year + 1900 + (Local.tm_mon == 11);
-  Result Got = RunCli({"--solve", "payment", "--principal", "1000", "--months", "1"});
+  PROGRAMRUN Got = RunCli({"--solve", "payment", "--principal", "1000", "--months", "1"});
   std::vector<std::string> All = Lines(Got.Out);
   ASSERT_EQ(All.size(), 7u);
   EXPECT_EQ(All[6].substr(0, 8), std::string(Names[Month]) + " " + std::to_string(Year));
 }
 
 TEST(KorvaneCli, WritesTheSameBytesToAFile) {
-  char Dir[] = "/tmp/cli-file-XXXXXX";
-  ASSERT_NE(mkdtemp(Dir), nullptr);
-  std::string Path = std::string(Dir) + "/report.txt";
+  TempFolder Dir;
+  ASSERT_FALSE(Dir.Path().empty());
+  std::string Path = Dir / "report.txt";
   std::ofstream(Path) << std::string(100000, 'x');
   std::vector<std::string> Args = EXAMPLE;
   Args.insert(Args.end(), {"--output", Path});
-  Result Got = RunCli(Args);
+  PROGRAMRUN Got = RunCli(Args);
   EXPECT_EQ(Got.Exit, 0);
   EXPECT_EQ(Got.Out, "");
-  EXPECT_EQ(Read(Path), RunCli(EXAMPLE).Out);
-  unlink(Path.c_str());
-  rmdir(Dir);
+  EXPECT_EQ(ReadFile(Path), RunCli(EXAMPLE).Out);
 }
 
 TEST(KorvaneCli, WriteFailureIsAnError) {
@@ -260,7 +217,7 @@ TEST(KorvaneCli, WriteFailureIsAnError) {
     SCOPED_TRACE(Case.Name);
     std::vector<std::string> Args = EXAMPLE;
     Args.insert(Args.end(), Case.Extra.begin(), Case.Extra.end());
-    Result Got = RunCli(Args, Case.Where);
+    PROGRAMRUN Got = RunCli(Args, Case.Where);
     EXPECT_EQ(Got.Exit, 1);
     EXPECT_EQ(Got.Err, Case.Err);
   }

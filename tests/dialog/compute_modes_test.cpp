@@ -2,7 +2,7 @@
 #include <QSpinBox>
 #include <ctime>
 
-#include "gui_harness.h"
+#include "dialog/gui_harness.h"
 #include "loan/numtext.h"
 #include "loan/schedule.h"
 

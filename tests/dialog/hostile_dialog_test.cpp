@@ -4,7 +4,7 @@
 // the table its 65535 rows.
 #include <QSpinBox>
 
-#include "gui_harness.h"
+#include "dialog/gui_harness.h"
 #include "platform/pmtest.h"
 
 namespace {
@@ -68,7 +68,8 @@ TEST_F(HostileDialog, MonthsOutsideTheSpinRangeKeepItsLimitsAndTheTableItsRows) 
 }
 
 TEST_F(HostileDialog, SaveBeforeAnySuccessWritesZerosAndNoRows) {
-  std::string Path = TempFolder() + "/loan.txt";
+  TempFolder Folder;
+  std::string Path = Folder / "loan.txt";
   RunDialog([&Path](HWND Dialog) {
     // The first Compute is refused, yet it enables Save.
     PmTestAnswerMessageBoxes(1);
@@ -76,8 +77,8 @@ TEST_F(HostileDialog, SaveBeforeAnySuccessWritesZerosAndNoRows) {
     PmTestAnswerFileDlg(Path);
     Click(Dialog, PB_SAVE);
   });
-  EXPECT_EQ(FileBytes(Path), "OS/2 Zelvaro v1.00\r\n\r\n"
-                             "Principal: 0.00   APR: 0.000%   # of months: 0   Payment: 0.00\r\n\r\n"
-                             "Date          Principal    Interest    Remaining Principal   Total Interest\r\n"
-                             "---------------------------------------------------------------------------\r\n");
+  EXPECT_EQ(ReadFile(Path), "OS/2 Zelvaro v1.00\r\n\r\n"
+                            "Principal: 0.00   APR: 0.000%   # of months: 0   Payment: 0.00\r\n\r\n"
+                            "Date          Principal    Interest    Remaining Principal   Total Interest\r\n"
+                            "---------------------------------------------------------------------------\r\n");
 }

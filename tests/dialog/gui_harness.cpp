@@ -1,14 +1,10 @@
 // The GUI tests' harness.
-#include "gui_harness.h"
+#include "dialog/gui_harness.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/pmtest.h"
 #include "platform/pmtest_qt.h"
@@ -119,20 +115,4 @@ std::string ExpectedReport(const MORT &Mort, HWND Dialog) {
     Bytes.append(Line, FormatReportRow(&Record, Line));
   }
   return Bytes;
-}
-
-std::string FileBytes(const std::string &Path) {
-  std::ifstream File(Path, std::ios::binary);
-  if (!File) {
-    return "<missing>";
-  }
-  std::ostringstream Bytes;
-  Bytes << File.rdbuf();
-  return Bytes.str();
-}
-
-std::string TempFolder() {
-  char Template[] = "/tmp/korvane-gui-XXXXXX";
-  const char *Folder = mkdtemp(Template);
-  return Folder ? Folder : "/tmp";
 }

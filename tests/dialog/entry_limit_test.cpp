@@ -2,7 +2,7 @@
 // caller's buffer.
 #include <QLineEdit>
 
-#include "gui_harness.h"
+#include "dialog/gui_harness.h"
 
 TEST_F(GuiTest, FieldAcceptsAtMost32Characters) {
   RunDialog([](HWND Dialog) {

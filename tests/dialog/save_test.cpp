@@ -4,15 +4,16 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "gui_harness.h"
+#include "dialog/gui_harness.h"
 #include "platform/pmtest.h"
 
 namespace {
 
 class SaveTest : public GuiTest {
 protected:
-  std::string Folder = TempFolder();
-  std::string Path = Folder + "/loan.txt";
+  TempFolder Temp;
+  std::string Folder = Temp.Path();
+  std::string Path = Temp / "loan.txt";
 
   // Computes the usual loan, then saves it to Target; returns what the
   // file should hold.
@@ -50,7 +51,7 @@ private:
 TEST_F(SaveTest, SavedFileHoldsHeadAndEveryRow) {
   std::string Expected;
   RunDialog([&](HWND Dialog) { Expected = ComputeAndSave(Dialog, Path); });
-  EXPECT_EQ(FileBytes(Path), Expected);
+  EXPECT_EQ(ReadFile(Path), Expected);
   EXPECT_NE(Expected.find("Payment: 599.55\r\n"), std::string::npos);
   // The dialog is titled from the record and offers no name.
   ASSERT_EQ(PmTestFileDlgs().size(), 1u);
@@ -68,7 +69,7 @@ TEST_F(SaveTest, SaveAfterRefusalWritesEarlierResult) {
     PmTestAnswerFileDlg(Path);
     Click(Dialog, PB_SAVE);
   });
-  EXPECT_EQ(FileBytes(Path), Expected);
+  EXPECT_EQ(ReadFile(Path), Expected);
 }
 
 TEST_F(SaveTest, CancelWritesNothing) {
@@ -79,7 +80,7 @@ TEST_F(SaveTest, CancelWritesNothing) {
     PmTestAnswerFileDlg("", true);
     Click(Dialog, PB_SAVE);
   });
-  EXPECT_EQ(FileBytes(Path), Earlier);
+  EXPECT_EQ(ReadFile(Path), Earlier);
   EXPECT_TRUE(PmTestMessageBoxes().empty());
 }
 
@@ -92,7 +93,7 @@ TEST_F(SaveTest, MissingFolderShowsCantOpen) {
   EXPECT_EQ(PmTestMessageBoxes()[0].Text, "Can't open file for saving!");
   EXPECT_EQ(PmTestMessageBoxes()[0].Title, "Error!");
   EXPECT_EQ(PmTestMessageBoxes()[0].flIcon, ULONG(MB_ERROR));
-  EXPECT_EQ(FileBytes(Folder + "/no such folder/loan.txt"), "<missing>");
+  EXPECT_EQ(ReadFile(Folder + "/no such folder/loan.txt"), "<missing>");
 }
 
 TEST_F(SaveTest, FailedWriteKeepsEarlierFile) {
@@ -109,5 +110,5 @@ TEST_F(SaveTest, FailedWriteKeepsEarlierFile) {
   EXPECT_EQ(PmTestMessageBoxes()[0].Text, Mort.szCantWrite);
   EXPECT_EQ(PmTestMessageBoxes()[0].Title, "Error!");
   EXPECT_EQ(PmTestMessageBoxes()[0].flIcon, ULONG(MB_ERROR));
-  EXPECT_EQ(FileBytes(Path), Earlier);
+  EXPECT_EQ(ReadFile(Path), Earlier);
 }

@@ -9,7 +9,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "gui_harness.h"
+#include "dialog/gui_harness.h"
 #include "platform/pmtest_qt.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <clocale>
 #include <cstdlib>
 
-#include "gui_harness.h"
+#include "dialog/gui_harness.h"
 #include "platform/pmtest.h"
 
 namespace {
@@ -30,7 +30,8 @@ TEST_F(GermanLocaleTest, NumbersKeepTheirPoint) {
   if (!Available) {
     GTEST_SKIP() << "de_DE.UTF-8 is not installed";
   }
-  std::string Path = TempFolder() + "/loan.txt";
+  TempFolder Folder;
+  std::string Path = Folder / "loan.txt";
   std::string Expected;
   RunDialog([&](HWND Dialog) {
     // Whatever the application object left of it, the process now uses the
@@ -46,6 +47,6 @@ TEST_F(GermanLocaleTest, NumbersKeepTheirPoint) {
     Click(Dialog, PB_SAVE);
     Expected = ExpectedReport(Mort, Dialog);
   });
-  EXPECT_EQ(FileBytes(Path), Expected);
+  EXPECT_EQ(ReadFile(Path), Expected);
   EXPECT_NE(Expected.find("APR: 6.500%"), std::string::npos);
 }

@@ -1,0 +1,49 @@
+// The temporary folder and file reading shared by the tests.
+#include "support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace {
+
+// Removes Entry and everything below it, giving each folder back its
+// owner's permissions first so that a read-only one can be emptied.
+void RemoveAll(const std::filesystem::path &Entry) {
+  std::error_code Error;
+  if (std::filesystem::is_directory(std::filesystem::symlink_status(Entry, Error))) {
+    std::filesystem::permissions(Entry, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, Error);
+    for (const auto &Child : std::filesystem::directory_iterator(Entry, Error)) {
+      RemoveAll(Child.path());
+    }
+  }
+  std::filesystem::remove(Entry, Error);
+}
+
+} // namespace
+
+TempFolder::TempFolder() {
+  std::error_code Error;
+  std::string Template = (std::filesystem::temp_directory_path(Error) / "zelvaro-test-XXXXXX").string();
+  if (!Error && mkdtemp(Template.data())) {
+    Folder = Template;
+  }
+}
+
+TempFolder::~TempFolder() {
+  if (!Folder.empty()) {
+    RemoveAll(Folder);
+  }
+}
+
+std::string ReadFile(const std::string &Path) {
+  std::ifstream File(Path, std::ios::binary);
+  if (!File) {
+    return "<missing>";
+  }
+  std::ostringstream Bytes;
+  Bytes << File.rdbuf();
+  return Bytes.str();
+}

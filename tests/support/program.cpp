@@ -1,0 +1,46 @@
+// Starting a program and collecting what it wrote, for the tests.
+#include "support.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+PROGRAMRUN RunProgram(const std::string &Program, const std::vector<std::string> &Args, const PROGRAMSETUP &Setup) {
+  TempFolder Folder;
+  std::string OutPath = Folder / "stdout", ErrPath = Folder / "stderr";
+  int OutFd = open(OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  int ErrFd = open(ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<char *> Argv = {const_cast<char *>(Program.c_str())};
+  for (const std::string &Arg : Args) {
+    Argv.push_back(const_cast<char *>(Arg.c_str()));
+  }
+  Argv.push_back(nullptr);
+  pid_t Child = fork();
+  if (Child == 0) {
+    if (Setup.Output == Stdout::Captured) {
+      dup2(OutFd, STDOUT_FILENO);
+    } else if (Setup.Output == Stdout::DevFull) {
+      dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+    } else {
+      close(STDOUT_FILENO);
+    }
+    dup2(ErrFd, STDERR_FILENO);
+    for (const auto &[Name, Value] : Setup.Environment) {
+      setenv(Name.c_str(), Value.c_str(), 1);
+    }
+    if (Setup.FileSizeLimit != RLIM_INFINITY) {
+      std::signal(SIGXFSZ, SIG_DFL);
+      rlimit Limit = {Setup.FileSizeLimit, Setup.FileSizeLimit};
+      setrlimit(RLIMIT_FSIZE, &Limit);
+    }
+    execv(Program.c_str(), Argv.data());
+    _exit(127);
+  }
+  int Status = 0;
+  waitpid(Child, &Status, 0);
+  close(OutFd);
+  close(ErrFd);
+  return {WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status), ReadFile(OutPath), ReadFile(ErrPath)};
+}

@@ -1,0 +1,53 @@
+// What every test that touches files or starts a program needs: a private
+// folder under TMPDIR that removes itself, a file's bytes, and a program
+// run to its end with its output captured. Tests only; never a literal /tmp.
+#pragma once
+
+#include <string>
+#include <sys/resource.h>
+#include <utility>
+#include <vector>
+
+// A fresh, empty folder under TMPDIR (the system's temporary folder when
+// TMPDIR is unset), removed with everything below it when the object goes,
+// even what a test made read-only.
+class TempFolder {
+public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder &) = delete;
+  TempFolder &operator=(const TempFolder &) = delete;
+
+  // The folder's absolute path; empty when it could not be created.
+  const std::string &Path() const { return Folder; }
+  // Path() + "/" + Name.
+  std::string operator/(const std::string &Name) const { return Folder + "/" + Name; }
+
+private:
+  std::string Folder;
+};
+
+// A file's bytes, or "<missing>" when it cannot be opened.
+std::string ReadFile(const std::string &Path);
+
+// Where a started program's standard output goes.
+enum class Stdout { Captured, DevFull, Closed };
+
+// How a program is started: its output, extra environment variables, and a
+// file size limit with its signal at the default action, as a shell's
+// "ulimit -f" leaves it (RLIM_INFINITY: no limit).
+struct PROGRAMSETUP {
+  Stdout Output = Stdout::Captured;
+  std::vector<std::pair<std::string, std::string>> Environment;
+  rlim_t FileSizeLimit = RLIM_INFINITY;
+};
+
+// What a program did: its exit code as a shell reports it (128 + signal when
+// killed, 127 when it could not be started), and what it wrote.
+struct PROGRAMRUN {
+  int Exit;
+  std::string Out, Err;
+};
+
+// Runs Program with Args (Program itself is argument 0) and waits for it.
+PROGRAMRUN RunProgram(const std::string &Program, const std::vector<std::string> &Args, const PROGRAMSETUP &Setup = {});
