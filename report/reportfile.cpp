@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "loan/numtext.h"
+
 namespace {
 
 // Symbolic links followed before giving up, as the kernel does.
@@ -109,6 +111,16 @@ bool KeepAttributes(int Fd, const struct stat *Old) {
   return fchmod(Fd, Old->st_mode & 07777) == 0 && fchown(Fd, Old->st_uid, Old->st_gid) == 0;
 }
 
+// Remembers the first failure and its error number.
+BOOL Fail(REPORTFILE *File, REPORTSTEP Step, int Error) {
+  if (File->Step == REPORTSTEP_NONE) {
+    File->Step = Step;
+    File->Error = Error;
+  }
+  File->fFailed = TRUE;
+  return FALSE;
+}
+
 void Discard(REPORTFILE *File) {
   if (File->fd >= 0) {
     close(File->fd);
@@ -125,17 +137,23 @@ BOOL ReportFileOpen(REPORTFILE *File, const char *Path) {
   File->fFailed = TRUE;
   File->szTarget[0] = '\0';
   File->szTemp[0] = '\0';
-  if (!Path || !CopyPath(File->szTarget, sizeof File->szTarget, Path, std::strlen(Path)))
-    return FALSE;
-  if (Path[0] == '\0' || !ResolveLinks(File->szTarget))
-    return FALSE;
+  File->Step = REPORTSTEP_NONE;
+  File->Error = 0;
+  if (!Path || Path[0] == '\0')
+    return Fail(File, REPORTSTEP_OPEN, ENOENT);
+  if (!CopyPath(File->szTarget, sizeof File->szTarget, Path, std::strlen(Path)))
+    return Fail(File, REPORTSTEP_OPEN, ENAMETOOLONG);
+  errno = ELOOP;
+  if (!ResolveLinks(File->szTarget))
+    return Fail(File, REPORTSTEP_OPEN, errno);
   struct stat Old;
   BOOL Exists;
+  errno = EACCES;
   if (!CheckTarget(File->szTarget, &Old, &Exists))
-    return FALSE;
+    return Fail(File, REPORTSTEP_OPEN, S_ISDIR(Old.st_mode) && Exists ? EISDIR : errno);
   File->fd = CreateTemp(File);
   if (File->fd < 0)
-    return FALSE;
+    return Fail(File, REPORTSTEP_OPEN, errno);
   if (Exists)
     (void)KeepAttributes(File->fd, &Old);
   File->fFailed = FALSE;
@@ -148,7 +166,7 @@ BOOL ReportFileWrite(REPORTFILE *File, const char *Bytes, std::size_t Size) {
     if (Written < 0 && errno == EINTR)
       continue;
     if (Written <= 0) {
-      File->fFailed = TRUE;
+      Fail(File, REPORTSTEP_WRITE, Written < 0 ? errno : EIO);
       break;
     }
     Bytes += Written;
@@ -160,16 +178,46 @@ BOOL ReportFileWrite(REPORTFILE *File, const char *Bytes, std::size_t Size) {
 BOOL ReportFileCommit(REPORTFILE *File) {
   if (File->fd < 0)
     return FALSE;
-  if (File->fFailed || fsync(File->fd) != 0) {
+  if (!File->fFailed && fsync(File->fd) != 0)
+    Fail(File, REPORTSTEP_SYNC, errno);
+  if (File->fFailed) {
     Discard(File);
     return FALSE;
   }
   int Fd = File->fd;
   File->fd = -1;
-  if (close(Fd) != 0 || rename(File->szTemp, File->szTarget) != 0) {
+  if (close(Fd) != 0)
+    Fail(File, REPORTSTEP_WRITE, errno);
+  else if (rename(File->szTemp, File->szTarget) != 0)
+    Fail(File, REPORTSTEP_RENAME, errno);
+  if (File->fFailed) {
     unlink(File->szTemp);
-    File->fFailed = TRUE;
     return FALSE;
   }
   return TRUE;
+}
+
+std::size_t ReportFileReason(const REPORTFILE *File, char (&Out)[REPORTFILE_REASON_MAX]) {
+  static const char *const StepNames[] = {"", "open", "write", "sync", "rename"};
+  std::size_t Length = 0;
+  auto Append = [&Out, &Length](const char *Text) {
+    std::size_t Part = strnlen(Text, sizeof Out - 1 - Length);
+    std::memcpy(Out + Length, Text, Part);
+    Length += Part;
+  };
+  if (File->Step != REPORTSTEP_NONE) {
+    Append(StepNames[File->Step]);
+    Append(": ");
+    // The untranslated text: a message shows the same words under any locale.
+    if (const char *Text = strerrordesc_np(File->Error)) {
+      Append(Text);
+    } else {
+      char Number[INT_TEXT_MAX];
+      FormatInt(File->Error, 0, Number);
+      Append("error ");
+      Append(Number);
+    }
+  }
+  Out[Length] = '\0';
+  return Length;
 }

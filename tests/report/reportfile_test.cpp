@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <clocale>
 #include <csignal>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <set>
@@ -160,6 +163,42 @@ TEST_F(ReportFile, RefusesEmptyAndMissingNames) {
   EXPECT_FALSE(Save("", REPORT));
   EXPECT_FALSE(Save(nullptr, REPORT));
   EXPECT_FALSE(Save(std::string(CCHMAXPATH, 'a').c_str(), REPORT));
+}
+
+TEST_F(ReportFile, ReasonNamesTheStepAndTheSystemsText) {
+  static const struct {
+    REPORTSTEP Step;
+    int Error;
+    const char *Reason;
+  } Cases[] = {
+      {REPORTSTEP_NONE,   0,      ""                               },
+      {REPORTSTEP_OPEN,   ENOENT, "open: No such file or directory"},
+      {REPORTSTEP_RENAME, EACCES, "rename: Permission denied"      },
+      {REPORTSTEP_WRITE,  ENOSPC, "write: No space left on device" },
+      {REPORTSTEP_SYNC,   EIO,    "sync: Input/output error"       },
+      {REPORTSTEP_WRITE,  9999,   "write: error 9999"              }, // no text for the number
+  };
+  // The words stay English where the system would translate them.
+  const char *Locale = std::setlocale(LC_ALL, "de_DE.UTF-8");
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Reason);
+    REPORTFILE File{};
+    File.Step = Case.Step;
+    File.Error = Case.Error;
+    char Reason[REPORTFILE_REASON_MAX];
+    EXPECT_EQ(ReportFileReason(&File, Reason), std::strlen(Case.Reason));
+    EXPECT_STREQ(Reason, Case.Reason);
+  }
+  if (Locale)
+    std::setlocale(LC_ALL, "C");
+}
+
+TEST_F(ReportFile, FailedOpenSaysWhy) {
+  REPORTFILE File;
+  EXPECT_FALSE(ReportFileOpen(&File, (Dir + "/missing/x").c_str()));
+  char Reason[REPORTFILE_REASON_MAX];
+  ReportFileReason(&File, Reason);
+  EXPECT_STREQ(Reason, "open: No such file or directory");
 }
 
 TEST_F(ReportFile, WritesAfterAFailureDoNothing) {
