@@ -1,28 +1,51 @@
 // Command-line parsing for korvane-cli. The three amount texts are kept as
 // the dialog's 32-byte field reads would see them; the month count and the
 // first payment month are checked here, since the dialog's spin button
-// could never hold anything else.
+// could never hold anything else. Each option is one row of OPTIONS.
 #include "cli/args.h"
 
 #include <cstring>
 
+#include "cli/escape.h"
 #include "loan/numtext.h"
 #include "loan/solver.h"
 
+#define SYNOPSIS                                                                                                       \
+  "usage: korvane-cli --solve MODE [--principal TEXT] [--apr TEXT] [--months N] [--payment TEXT]\n"                    \
+  "                   [--first-payment YYYY-MM] [--format FORMAT] [--output FILE]\n"                                   \
+  "       korvane-cli --help | --version\n"
+
+const char CLI_SYNOPSIS[] = SYNOPSIS "Run korvane-cli --help for every option, the formats and the exit statuses.\n";
+
 const char CLI_USAGE[] =
-    "usage: korvane-cli --solve MODE [--principal TEXT] [--apr TEXT] [--months N] [--payment TEXT] "
-    "[--first-payment YYYY-MM] [--output FILE]\n"
-    "  MODE is principal, apr, months or payment: the quantity to solve for.\n"
-    "  The texts read as the dialog's fields do; an omitted one counts as 0.\n"
-    "  --months N       whole number 0 to 480 (default 360)\n"
-    "  --first-payment  the first row's month (default: the month after this one)\n"
-    "  --output FILE    write the report to FILE, replaced only when written whole\n"
-    "                   (default: standard output)\n";
+    SYNOPSIS "Solves a loan as the dialog's Compute does and writes the report that Save writes.\n"
+             "  --solve MODE             principal, apr, months or payment: the quantity to solve for\n"
+             "  --principal TEXT         the three texts read as the dialog's fields read them\n"
+             "  --apr TEXT               (their first 31 characters); an omitted one counts as 0\n"
+             "  --payment TEXT\n"
+             "  --months N               whole number 0 to 480 (default 360)\n"
+             "  --first-payment YYYY-MM  the first row's month (default: the month after this one)\n"
+             "  --format FORMAT          text: the report, byte for byte (default)\n"
+             "                           csv:  month,principal,interest,remaining_principal,total_interest\n"
+             "                           json: the summary's figures and the rows in one object\n"
+             "  --output FILE            write to FILE, replaced only once written whole;\n"
+             "                           - is standard output (default)\n"
+             "  -h, --help               show this text\n"
+             "  --version                show the version\n"
+             "Every option takes --opt VALUE or --opt=VALUE; -- ends the options.\n"
+             "Exit status:\n"
+             "  0  done\n"
+             "  1  the loan was refused (the dialog's message is on standard error)\n"
+             "  2  bad usage\n"
+             "  3  the output could not be opened or written\n"
+             "A reader that closes the pipe early ends the program quietly, by SIGPIPE.\n";
 
 namespace {
 
 constexpr ULONG MONTHS_MAX = 480;
 constexpr ULONG MONTHS_DEFAULT = 360;
+
+typedef char REASON[CLI_REASON_MAX];
 
 struct ModeName {
   const char *Name;
@@ -36,23 +59,24 @@ constexpr ModeName MODES[] = {
     {"payment",   SOLVE_PAYMENT  },
 };
 
-constexpr const char *OPTIONS[] = {"--solve",   "--principal",     "--apr",   "--months",
-                                   "--payment", "--first-payment", "--output"};
+struct FormatName {
+  const char *Name;
+  FORMAT Format;
+};
 
-BOOL IsOption(const char *Text) {
-  for (const char *Option : OPTIONS)
-    if (std::strcmp(Text, Option) == 0)
-      return TRUE;
-  return FALSE;
-}
+constexpr FormatName FORMATS[] = {
+    {"text", FORMAT_TEXT},
+    {"csv",  FORMAT_CSV },
+    {"json", FORMAT_JSON},
+};
 
-// The reason, then as much of the offending argument as still fits.
-void SetReason(char (&Reason)[CLI_REASON_MAX], const char *What, const char *Argument) {
+// The reason, then as much of the offending argument as still fits, with
+// its control characters escaped.
+BOOL SetReason(REASON &Reason, const char *What, const char *Argument) {
   std::size_t Length = strnlen(What, CLI_REASON_MAX - 1);
   std::memcpy(Reason, What, Length);
-  std::size_t Shown = strnlen(Argument, CLI_REASON_MAX - 1 - Length);
-  std::memcpy(Reason + Length, Argument, Shown);
-  Reason[Length + Shown] = '\0';
+  EscapeText(Argument, Reason + Length, CLI_REASON_MAX - Length);
+  return FALSE;
 }
 
 // A field text: the first 31 characters, as the dialog reads its fields.
@@ -95,7 +119,103 @@ BOOL ParseFirstPayment(const char *Text, CDATE *Month) {
   return TRUE;
 }
 
-BOOL ParseMode(const char *Text, SHORT *Radio) {
+// One option's effect: Value is the option's value (null for a flag).
+// FALSE with the reason set when the value is refused.
+typedef BOOL (*TAKE)(const char *Value, CLIARGS *Args, REASON &Reason);
+
+BOOL TakeHelp(const char *, CLIARGS *Args, REASON &) {
+  return Args->fHelp = TRUE;
+}
+
+BOOL TakeVersion(const char *, CLIARGS *Args, REASON &) {
+  return Args->fVersion = TRUE;
+}
+
+BOOL TakeSolve(const char *Value, CLIARGS *Args, REASON &Reason) {
+  Args->fSolve = ParseSolve(Value, &Args->Radio);
+  return Args->fSolve || SetReason(Reason, "unknown mode: ", Value);
+}
+
+BOOL TakePrincipal(const char *Value, CLIARGS *Args, REASON &) {
+  SetField(Args->szPrincipal, Value);
+  return TRUE;
+}
+
+BOOL TakeAPR(const char *Value, CLIARGS *Args, REASON &) {
+  SetField(Args->szAPR, Value);
+  return TRUE;
+}
+
+BOOL TakePayment(const char *Value, CLIARGS *Args, REASON &) {
+  SetField(Args->szPayment, Value);
+  return TRUE;
+}
+
+BOOL TakeMonths(const char *Value, CLIARGS *Args, REASON &Reason) {
+  return ParseMonths(Value, &Args->Months) ||
+         SetReason(Reason, "--months takes a whole number from 0 to 480, not ", Value);
+}
+
+BOOL TakeFirstPayment(const char *Value, CLIARGS *Args, REASON &Reason) {
+  Args->fFirstPayment = ParseFirstPayment(Value, &Args->FirstPayment);
+  return Args->fFirstPayment ||
+         SetReason(Reason, "--first-payment takes YYYY-MM (year 0001-65535, month 01-12), not ", Value);
+}
+
+BOOL TakeFormat(const char *Value, CLIARGS *Args, REASON &Reason) {
+  for (const FormatName &Each : FORMATS) {
+    if (std::strcmp(Value, Each.Name) == 0) {
+      Args->Format = Each.Format;
+      return TRUE;
+    }
+  }
+  return SetReason(Reason, "--format takes text, csv or json, not ", Value);
+}
+
+BOOL TakeOutput(const char *Value, CLIARGS *Args, REASON &) {
+  Args->pszOutput = Value;
+  return TRUE;
+}
+
+struct OPTION {
+  const char *Name;
+  BOOL fValue; // takes a value
+  TAKE Take;
+};
+
+constexpr OPTION OPTIONS[] = {
+    {"--solve",         TRUE,  TakeSolve       },
+    {"--principal",     TRUE,  TakePrincipal   },
+    {"--apr",           TRUE,  TakeAPR         },
+    {"--months",        TRUE,  TakeMonths      },
+    {"--payment",       TRUE,  TakePayment     },
+    {"--first-payment", TRUE,  TakeFirstPayment},
+    {"--format",        TRUE,  TakeFormat      },
+    {"--output",        TRUE,  TakeOutput      },
+    {"--help",          FALSE, TakeHelp        },
+    {"-h",              FALSE, TakeHelp        },
+    {"--version",       FALSE, TakeVersion     },
+};
+
+// The option that Argument names, up to its "=" if it has one.
+const OPTION *FindOption(const char *Argument, std::size_t NameLength) {
+  for (const OPTION &Option : OPTIONS)
+    if (std::strlen(Option.Name) == NameLength && std::strncmp(Argument, Option.Name, NameLength) == 0)
+      return &Option;
+  return nullptr;
+}
+
+void SetDefaults(CLIARGS *Args) {
+  *Args = CLIARGS{};
+  Args->Radio = SOLVE_PAYMENT;
+  Args->Months = MONTHS_DEFAULT;
+  Args->Format = FORMAT_TEXT;
+  Args->pszOutput = "-";
+}
+
+} // namespace
+
+BOOL ParseSolve(const char *Text, SHORT *Radio) {
   for (const ModeName &Mode : MODES) {
     if (std::strcmp(Text, Mode.Name) == 0) {
       *Radio = Mode.Radio;
@@ -105,62 +225,47 @@ BOOL ParseMode(const char *Text, SHORT *Radio) {
   return FALSE;
 }
 
-// Takes one known option with its value; FALSE with the reason set.
-BOOL ParseOption(const char *Option, const char *Value, CLIARGS *Args, BOOL *fSolve, char (&Reason)[CLI_REASON_MAX]) {
-  if (std::strcmp(Option, "--solve") == 0) {
-    *fSolve = ParseMode(Value, &Args->Radio);
-    if (!*fSolve)
-      SetReason(Reason, "unknown mode: ", Value);
-    return *fSolve;
-  }
-  if (std::strcmp(Option, "--principal") == 0)
-    SetField(Args->szPrincipal, Value);
-  else if (std::strcmp(Option, "--apr") == 0)
-    SetField(Args->szAPR, Value);
-  else if (std::strcmp(Option, "--payment") == 0)
-    SetField(Args->szPayment, Value);
-  else if (std::strcmp(Option, "--output") == 0)
-    Args->pszOutput = Value;
-  else if (std::strcmp(Option, "--months") == 0) {
-    if (!ParseMonths(Value, &Args->Months)) {
-      SetReason(Reason, "--months takes a whole number from 0 to 480, not ", Value);
-      return FALSE;
-    }
-  } else {
-    Args->fFirstPayment = ParseFirstPayment(Value, &Args->FirstPayment);
-    if (!Args->fFirstPayment) {
-      SetReason(Reason, "--first-payment takes YYYY-MM (year 0001-65535, month 01-12), not ", Value);
-      return FALSE;
-    }
-  }
-  return TRUE;
+const char *SolveName(SHORT Radio) {
+  for (const ModeName &Mode : MODES)
+    if (Mode.Radio == Radio)
+      return Mode.Name;
+  return "payment";
 }
 
-} // namespace
-
 BOOL ParseArgs(int Argc, char **Argv, CLIARGS *Args, char (&Reason)[CLI_REASON_MAX]) {
-  *Args = CLIARGS{};
-  Args->Radio = SOLVE_PAYMENT;
-  Args->Months = MONTHS_DEFAULT;
+  SetDefaults(Args);
   Reason[0] = '\0';
-  BOOL fSolve = FALSE;
-  for (int I = 1; I < Argc; I += 2) {
-    if (std::strcmp(Argv[I], "--help") == 0) {
-      Args->fHelp = TRUE;
+  for (int I = 1; I < Argc; ++I) {
+    const char *Argument = Argv[I];
+    if (std::strcmp(Argument, "--") == 0) {
+      if (I + 1 < Argc)
+        return SetReason(Reason, "unknown argument: ", Argv[I + 1]);
+      break;
+    }
+    // "--opt=VALUE" splits at its first "="; a short option never does.
+    const char *Equals = std::strncmp(Argument, "--", 2) == 0 ? std::strchr(Argument, '=') : nullptr;
+    std::size_t NameLength = Equals ? (std::size_t)(Equals - Argument) : std::strlen(Argument);
+    const OPTION *Option = FindOption(Argument, NameLength);
+    if (!Option)
+      return SetReason(Reason, "unknown argument: ", Argument);
+    const char *Value = nullptr;
+    if (Option->fValue) {
+      if (Equals)
+        Value = Equals + 1;
+      else if (I + 1 < Argc)
+        Value = Argv[++I];
+      else
+        return SetReason(Reason, "missing value after ", Argument);
+    } else if (Equals) {
+      char What[CLI_REASON_MAX] = {};
+      std::strncat(What, Option->Name, sizeof What - 1);
+      std::strncat(What, " takes no value, not ", sizeof What - 1 - std::strlen(What));
+      return SetReason(Reason, What, Equals + 1);
+    }
+    if (!Option->Take(Value, Args, Reason))
+      return FALSE;
+    if (Args->fHelp || Args->fVersion)
       return TRUE;
-    }
-    if (!IsOption(Argv[I])) {
-      SetReason(Reason, "unknown argument: ", Argv[I]);
-      return FALSE;
-    }
-    if (I + 1 >= Argc) {
-      SetReason(Reason, "missing value after ", Argv[I]);
-      return FALSE;
-    }
-    if (!ParseOption(Argv[I], Argv[I + 1], Args, &fSolve, Reason))
-      return FALSE;
   }
-  if (!fSolve)
-    SetReason(Reason, "missing --solve MODE", "");
-  return fSolve;
+  return Args->fSolve || SetReason(Reason, "missing --solve MODE", "");
 }

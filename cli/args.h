@@ -1,18 +1,30 @@
 // The command line of korvane-cli: which quantity to solve, the three field
-// texts, the month count and where the report goes. Parsing only: no
-// output, no file, no locale. Included by cli/main.cpp.
+// texts, the month count, the output's format and where it goes. Parsing
+// only: no output, no file, no locale. Included by cli/.
 #pragma once
 
 #include "Korvane.h"
 
-// The usage text, printed for --help and after a bad argument.
+// The usage text that --help prints: every option, the formats and the
+// exit statuses.
 extern const char CLI_USAGE[];
+// Its first lines and where to find the rest, printed after a bad argument.
+extern const char CLI_SYNOPSIS[];
 
 // Longest reason for a bad argument, terminator included.
 inline constexpr std::size_t CLI_REASON_MAX = 160;
 
+// What --format names; FORMAT_TEXT is the report that Save writes.
+typedef enum _FORMAT {
+  FORMAT_TEXT,
+  FORMAT_CSV,
+  FORMAT_JSON,
+} FORMAT;
+
 typedef struct _CLIARGS {
   BOOL fHelp;
+  BOOL fVersion;
+  BOOL fSolve;
   SHORT Radio;
   // The texts as the dialog's entry fields would hold them: at most 31
   // characters, the rest of the argument dropped.
@@ -22,12 +34,25 @@ typedef struct _CLIARGS {
   ULONG Months;
   BOOL fFirstPayment;
   CDATE FirstPayment;
-  const char *pszOutput; // null: standard output
+  FORMAT Format;
+  const char *pszOutput; // "-" (the default): standard output
 } CLIARGS;
 
-// Reads Argv into Args. FALSE with a one-line reason in Reason (no line
-// feed) on a bad argument. --help sets fHelp and stops reading.
+// Reads Argv into Args. Every option takes "--opt VALUE" or "--opt=VALUE";
+// "--" ends the options (nothing may follow it). FALSE with a one-line
+// reason in Reason (no line feed, the argument's control characters
+// escaped) on a bad argument. --help (-h) or --version sets its flag and
+// stops reading.
 //   --solve payment --principal 100000 --apr 6 -> Radio SOLVE_PAYMENT, Months 360
-//   --solve months --months 12                  -> Months 12
+//   --solve=months --months=12                  -> Months 12
 //   --solve rate                                -> FALSE, "unknown mode: rate"
 BOOL ParseArgs(int Argc, char **Argv, CLIARGS *Args, char (&Reason)[CLI_REASON_MAX]);
+
+// The solve mode a name stands for: principal, apr, months or payment.
+//   ParseSolve("apr", &Radio) -> TRUE, SOLVE_APR     ParseSolve("rate", &Radio) -> FALSE
+BOOL ParseSolve(const char *Text, SHORT *Radio);
+
+// The name of a solve mode; every mode other than the first three is the
+// payment, as in the dialog.
+//   SolveName(SOLVE_MONTHS) -> "months"     SolveName(-1) -> "payment"
+const char *SolveName(SHORT Radio);

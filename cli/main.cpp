@@ -1,26 +1,27 @@
 // korvane-cli: solves a loan the way the dialog's Compute does and writes
-// the report that Save would write for it, byte for byte.
+// the report that Save would write for it, byte for byte, or the same
+// figures as CSV or JSON.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "Korvane.h"
 #include "cli/args.h"
+#include "cli/document.h"
+#include "cli/message.h"
 #include "cli/output.h"
+#include "cli/status.h"
 #include "loan/numtext.h"
 #include "loan/schedule.h"
 #include "loan/solver.h"
-#include "report/report.h"
+#include "version.h"
 
 namespace {
 
-enum : int { EXIT_REFUSED = 1, EXIT_BAD_ARGUMENT = 2 };
-
-int Fail(const char *Where, const char *Message) {
-  std::fprintf(stderr, "korvane-cli: %s: %s\n", Where, Message);
-  return EXIT_FAILURE;
-}
+const char STANDARD_OUTPUT[] = "standard output";
 
 // The rows in one block, chained the way the table hands them out.
 PMORTRECORD AllocateRows(LONG Count) {
@@ -33,13 +34,27 @@ PMORTRECORD AllocateRows(LONG Count) {
   return Rows;
 }
 
-void WriteReport(OUTPUT *Output, const MORT *Mort, const MORTRECORD *First) {
-  char Head[REPORT_HEAD_MAX];
-  OutputWrite(Output, Head, FormatReportHead(Mort, Head));
-  for (const MORTRECORD *Row = First; Row; Row = (const MORTRECORD *)Row->RecordCore.preccNextRecord) {
-    char Line[REPORT_ROW_MAX];
-    OutputWrite(Output, Line, FormatReportRow(Row, Line));
-  }
+BOOL IsStandardOutput(const char *Path) {
+  return Path[0] == '-' && Path[1] == '\0';
+}
+
+// A closed pipe ends the run quietly; any other failure names the output
+// and the system's reason.
+int OutputFailed(const char *Path, const char *Text, int Error) {
+  if (Error == EPIPE)
+    EndForClosedPipe();
+  ShowFailure(IsStandardOutput(Path) ? STANDARD_OUTPUT : Path, Text, Error);
+  return STATUS_OUTPUT;
+}
+
+// Writes a fixed text (the usage, the version) to standard output.
+int Print(const char *Text) {
+  static OUTPUT Output;
+  OutputOpen(&Output, "-");
+  OutputWrite(&Output, Text, std::strlen(Text));
+  if (!OutputClose(&Output))
+    return OutputFailed("-", "the text could not be written whole", Output.Error);
+  return STATUS_DONE;
 }
 
 int Run(const CLIARGS *Args) {
@@ -50,10 +65,10 @@ int Run(const CLIARGS *Args) {
   switch (Solve(Args->Radio, &Loan)) {
   case SOLVED_CANTCOMPUTE:
     std::fprintf(stderr, "%s\n", Mort.szCantCompute);
-    return EXIT_REFUSED;
+    return STATUS_REFUSED;
   case SOLVED_QUORLDEBT:
     std::fprintf(stderr, "%s\n", Mort.szQuorlDebt);
-    return EXIT_REFUSED;
+    return STATUS_REFUSED;
   case SOLVED_OK:
     break;
   }
@@ -65,40 +80,44 @@ int Run(const CLIARGS *Args) {
   CDATE Start = Args->fFirstPayment ? Args->FirstPayment : FirstPaymentMonthAt(std::time(nullptr));
   LONG Count = ScheduleRowCount(Loan.Months);
   PMORTRECORD Rows = AllocateRows(Count);
-  if (Count > 0 && !Rows)
-    return Fail("schedule", "out of memory");
+  if (Count > 0 && !Rows) {
+    ShowFailure("schedule", "out of memory", 0);
+    return STATUS_OUTPUT;
+  }
   FillSchedule(Rows, &Loan, Start, Mort.MonthName);
 
-  const char *Where = Args->pszOutput ? Args->pszOutput : "standard output";
   static OUTPUT Output;
   if (!OutputOpen(&Output, Args->pszOutput)) {
     std::free(Rows);
-    return Fail(Where, Mort.szCantOpen);
+    return OutputFailed(Args->pszOutput, Mort.szCantOpen, Output.Error);
   }
-  WriteReport(&Output, &Mort, Rows);
+  DOCUMENT Document = {&Mort, Args->Radio, Start, Rows};
+  WriteDocument(&Output, Args->Format, &Document);
   std::free(Rows);
   if (!OutputClose(&Output))
-    return Fail(Where, Args->pszOutput ? Mort.szCantWrite : "the report could not be written whole");
-  return EXIT_SUCCESS;
+    return OutputFailed(Args->pszOutput,
+                        IsStandardOutput(Args->pszOutput) ? "the output could not be written whole" : Mort.szCantWrite,
+                        Output.Error);
+  return STATUS_DONE;
 }
 
 } // namespace
 
 int main(int Argc, char **Argv) {
-  // A closed pipe or a file size limit is a write failure to report, not a
-  // reason to die halfway through a save.
+  // A write to a closed pipe comes back as EPIPE and ends the run quietly;
+  // a file size limit is a write failure to report, not a reason to die
+  // halfway through a save.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
   CLIARGS Args;
   char Reason[CLI_REASON_MAX];
   if (!ParseArgs(Argc, Argv, &Args, Reason)) {
-    std::fprintf(stderr, "korvane-cli: %s\n%s", Reason, CLI_USAGE);
-    return EXIT_BAD_ARGUMENT;
+    std::fprintf(stderr, "korvane-cli: %s\n%s", Reason, CLI_SYNOPSIS);
+    return STATUS_USAGE;
   }
-  if (Args.fHelp) {
-    if (std::fputs(CLI_USAGE, stdout) < 0 || std::fflush(stdout) != 0)
-      return Fail("standard output", "the usage could not be written");
-    return EXIT_SUCCESS;
-  }
+  if (Args.fHelp)
+    return Print(CLI_USAGE);
+  if (Args.fVersion)
+    return Print("korvane-cli " ZELVARO_VERSION "\n");
   return Run(&Args);
 }

@@ -1,4 +1,4 @@
-// Buffered report output for korvane-cli.
+// Buffered output for korvane-cli.
 #include "cli/output.h"
 
 #include <cerrno>
@@ -9,13 +9,15 @@ namespace {
 
 // Standard output may be a pipe or a terminal: loop over short writes and
 // interruptions like the report file does.
-BOOL WriteStandardOutput(const char *Bytes, std::size_t Size) {
+BOOL WriteStandardOutput(const char *Bytes, std::size_t Size, int *Error) {
   while (Size > 0) {
     ssize_t Written = write(STDOUT_FILENO, Bytes, Size);
     if (Written < 0 && errno == EINTR)
       continue;
-    if (Written <= 0)
+    if (Written <= 0) {
+      *Error = Written < 0 ? errno : EIO;
       return FALSE;
+    }
     Bytes += Written;
     Size -= (std::size_t)Written;
   }
@@ -24,8 +26,11 @@ BOOL WriteStandardOutput(const char *Bytes, std::size_t Size) {
 
 void Flush(OUTPUT *Output) {
   if (!Output->fFailed && Output->Length > 0) {
+    errno = 0;
     BOOL fWritten = Output->fFile ? ReportFileWrite(&Output->File, Output->Buffer, Output->Length)
-                                  : WriteStandardOutput(Output->Buffer, Output->Length);
+                                  : WriteStandardOutput(Output->Buffer, Output->Length, &Output->Error);
+    if (!fWritten && Output->fFile)
+      Output->Error = errno;
     Output->fFailed = !fWritten;
   }
   Output->Length = 0;
@@ -34,10 +39,18 @@ void Flush(OUTPUT *Output) {
 } // namespace
 
 BOOL OutputOpen(OUTPUT *Output, const char *Path) {
-  Output->fFile = Path != nullptr;
+  Output->fFile = std::strcmp(Path, "-") != 0;
   Output->fFailed = FALSE;
+  Output->Error = 0;
   Output->Length = 0;
-  return !Output->fFile || ReportFileOpen(&Output->File, Path);
+  if (!Output->fFile)
+    return TRUE;
+  errno = 0;
+  if (ReportFileOpen(&Output->File, Path))
+    return TRUE;
+  Output->Error = errno;
+  Output->fFailed = TRUE;
+  return FALSE;
 }
 
 void OutputWrite(OUTPUT *Output, const char *Bytes, std::size_t Size) {
@@ -56,7 +69,11 @@ void OutputWrite(OUTPUT *Output, const char *Bytes, std::size_t Size) {
 
 BOOL OutputClose(OUTPUT *Output) {
   Flush(Output);
-  if (Output->fFile)
-    return ReportFileCommit(&Output->File) && !Output->fFailed;
-  return !Output->fFailed;
+  if (!Output->fFile)
+    return !Output->fFailed;
+  errno = 0;
+  BOOL fCommitted = ReportFileCommit(&Output->File);
+  if (!fCommitted && !Output->fFailed)
+    Output->Error = errno;
+  return fCommitted && !Output->fFailed;
 }

@@ -43,22 +43,13 @@ void PutRight(Writer *Sink, const char *Text, std::size_t Size, std::size_t Widt
   PutText(Sink, Text, Length);
 }
 
-void PutFixed(Writer *Sink, double Value, int Decimals) {
-  char Text[FIXED_TEXT_MAX];
-  FormatFixed(Value, Decimals, Text);
-  PutString(Sink, Text);
-}
-
 // The month count as "%i" of its truncation; a count that is not a finite
 // 32-bit number is written as its whole number instead of being wrapped.
-void PutMonths(Writer *Sink, double Months) {
-  if (Months > -2147483649.0 && Months < 2147483648.0) {
-    char Text[INT_TEXT_MAX];
-    FormatInt((std::int32_t)Months, 0, Text);
-    PutString(Sink, Text);
-  } else {
-    PutFixed(Sink, Months, 0);
-  }
+void FormatMonths(double Months, char *Out) {
+  if (Months > -2147483649.0 && Months < 2147483648.0)
+    FormatInt((std::int32_t)Months, 0, Out);
+  else
+    FormatFixed(Months, 0, Out);
 }
 
 void PutKey(Writer *Sink, const char *Key) {
@@ -73,20 +64,29 @@ std::size_t Finish(Writer *Sink) {
 
 } // namespace
 
+void FormatReportSummary(const MORT *Mort, REPORTSUMMARY *Summary) {
+  FormatFixed(Mort->Principal, 2, Summary->szPrincipal);
+  FormatFixed(Mort->APR, 3, Summary->szAPR);
+  FormatMonths(Mort->Months, Summary->szMonths);
+  FormatFixed(Mort->Payment, 2, Summary->szPayment);
+}
+
 std::size_t FormatReportHead(const MORT *Mort, char *Out) {
+  REPORTSUMMARY Summary;
+  FormatReportSummary(Mort, &Summary);
   Writer Sink = {Out, REPORT_HEAD_MAX, 0};
   PutText(&Sink, Mort->szHeader, CCH_HEADER);
   PutKey(&Sink, Mort->szScheduleKey[0]);
-  PutFixed(&Sink, Mort->Principal, 2);
+  PutString(&Sink, Summary.szPrincipal);
   PutString(&Sink, "   ");
   PutKey(&Sink, Mort->szScheduleKey[1]);
-  PutFixed(&Sink, Mort->APR, 3);
+  PutString(&Sink, Summary.szAPR);
   PutString(&Sink, "%   ");
   PutKey(&Sink, Mort->szScheduleKey[2]);
-  PutMonths(&Sink, Mort->Months);
+  PutString(&Sink, Summary.szMonths);
   PutString(&Sink, "   ");
   PutKey(&Sink, Mort->szScheduleKey[3]);
-  PutFixed(&Sink, Mort->Payment, 2);
+  PutString(&Sink, Summary.szPayment);
   PutString(&Sink, "\n\n");
   PutText(&Sink, Mort->szScheduleTop, CCH_SCHEDULETOP);
   return Finish(&Sink);

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "Korvane.h"
+#include "loan/numtext.h"
 
 // Longest head (header, summary, column heading) with its terminator.
 inline constexpr std::size_t REPORT_HEAD_MAX = 2048;
@@ -13,9 +14,24 @@ inline constexpr std::size_t REPORT_HEAD_MAX = 2048;
 // written whole).
 inline constexpr std::size_t REPORT_ROW_MAX = 256;
 
+// The summary's four figures as the report writes them: principal and
+// payment with two decimals, the APR with three (no percent sign), the
+// month count as described at FormatReportHead.
+typedef struct _REPORTSUMMARY {
+  char szPrincipal[FIXED_TEXT_MAX];
+  char szAPR[FIXED_TEXT_MAX];
+  char szMonths[FIXED_TEXT_MAX];
+  char szPayment[FIXED_TEXT_MAX];
+} REPORTSUMMARY;
+
+// Fills Summary from Mort's four numbers.
+//   100000, 6, 360, 599.5505... -> "100000.00", "6.000", "360", "599.55"
+void FormatReportSummary(const MORT *Mort, REPORTSUMMARY *Summary);
+
 // The header, the summary line of Mort's four numbers and the two heading
 // lines. A month count outside the 32-bit range is written as its whole
-// number (or "infinity", "nan") rather than wrapped. Writes at most REPORT_HEAD_MAX bytes, terminated; returns the length.
+// number (or "infinity", "nan") rather than wrapped. Writes at most REPORT_HEAD_MAX bytes, terminated; returns the
+// length.
 std::size_t FormatReportHead(const MORT *Mort, char *Out);
 
 // One row line: Date, two blanks, the four Money texts right-aligned in 12,

@@ -1,0 +1,18 @@
+// One solved loan written in the format the command line asked for: the
+// report that Save writes, CSV rows or one JSON object. Included by
+// cli/main.cpp; it formats through report/ and writes through cli/output.h.
+#pragma once
+
+#include "Korvane.h"
+#include "cli/args.h"
+#include "cli/output.h"
+
+typedef struct _DOCUMENT {
+  const MORT *Mort;        // the four numbers and the fixed texts
+  SHORT Radio;             // the solve mode
+  CDATE FirstPayment;      // the first row's month
+  const MORTRECORD *First; // the rows, chained by preccNextRecord; null when none
+} DOCUMENT;
+
+// Writes Document to Output as Format; failures show at OutputClose.
+void WriteDocument(OUTPUT *Output, FORMAT Format, const DOCUMENT *Document);

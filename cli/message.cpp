@@ -1,0 +1,30 @@
+// Failure messages and the quiet end after a closed pipe.
+#include "cli/message.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "cli/escape.h"
+#include "cli/status.h"
+#include "platform/pm.h"
+
+void ShowFailure(const char *Where, const char *Text, int Error) {
+  static char Shown[4 * CCHMAXPATH];
+  EscapeText(Where, Shown, sizeof Shown);
+  if (Error != 0)
+    std::fprintf(stderr, "korvane-cli: %s: %s (%s)\n", Shown, Text, std::strerror(Error));
+  else
+    std::fprintf(stderr, "korvane-cli: %s: %s\n", Shown, Text);
+}
+
+void EndForClosedPipe() {
+  sigset_t Pipe;
+  sigemptyset(&Pipe);
+  sigaddset(&Pipe, SIGPIPE);
+  sigprocmask(SIG_UNBLOCK, &Pipe, nullptr);
+  std::signal(SIGPIPE, SIG_DFL);
+  std::raise(SIGPIPE);
+  std::_Exit(STATUS_OUTPUT);
+}

@@ -1,0 +1,49 @@
+// The loan as one JSON object for scripts: the summary's figures and the
+// schedule rows, each figure with exactly the digits the report shows. A
+// figure the report writes as a word (infinity, nan, overflow) is that word
+// as a string. Pure formatting into caller buffers: no file, no locale.
+// Included by cli/.
+#pragma once
+
+#include <cstddef>
+
+#include "Korvane.h"
+#include "report/sink.h"
+
+// Longest head with its terminator: four summary figures of at most 315
+// characters, a month, a total of at most 31 and the names around them.
+inline constexpr std::size_t JSON_HEAD_MAX = 2048;
+// Longest row with its terminator.
+inline constexpr std::size_t JSON_ROW_MAX = 512;
+// What closes the object after the last row.
+inline constexpr char JSON_TAIL[] = "\n]}\n";
+
+// TRUE when Text is a number by JSON's grammar: -?(0|[1-9]d*)(.d+)?([eE][+-]?d+)?
+//   "599.55" -> TRUE     "-0.00" -> TRUE     "infinity" -> FALSE     "01" -> FALSE
+BOOL IsJsonNumber(const char *Text);
+
+// Appends Text (ASCII or UTF-8) as a JSON string: quoted, with quote,
+// backslash and every control character escaped.
+//   a"b -> "a\"b"
+void PutJsonString(SINK *Sink, const char *Text);
+
+// Appends a figure text: as a number when it is one, else as a string.
+//   599.55 -> 599.55     -infinity -> "-infinity"
+void PutJsonFigure(SINK *Sink, const char *Figure);
+
+// The object's opening up to its row array: solve (Solve, the mode's
+// name), principal, apr, months and payment as the report's summary writes
+// them, first_payment as YYYY-MM, total_interest (TotalInterest, a figure
+// text), then "rows":[. Writes at most JSON_HEAD_MAX bytes (terminated);
+// returns the length.
+//   {"solve":"payment","principal":100000.00,"apr":6.000,"months":360,"payment":599.55,
+//    "first_payment":"2025-02","total_interest":115838.19,"rows":[
+std::size_t FormatJsonHead(const MORT *Mort, const char *Solve, CDATE FirstPayment, const char *TotalInterest,
+                           char *Out);
+
+// One row on a line of its own, after a comma unless fFirst: month, then
+// principal, interest, remaining_principal, total_interest from the row's
+// Money texts. Writes at most JSON_ROW_MAX bytes (terminated); returns the
+// length.
+//   "\n{"month":"2025-02","principal":99.55,"interest":500.00,"remaining_principal":99900.45,"total_interest":500.00}"
+std::size_t FormatJsonRow(const MORTRECORD *Row, const char (*MonthName)[CCH_MONTHNAME], BOOL fFirst, char *Out);
