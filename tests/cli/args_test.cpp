@@ -10,7 +10,7 @@
 
 namespace {
 
-BOOL Parse(std::initializer_list<const char *> Words, CLIARGS *Args, char (&Reason)[CLI_REASON_MAX]) {
+BOOL Parse(std::vector<const char *> Words, CLIARGS *Args, char (&Reason)[CLI_REASON_MAX]) {
   std::vector<char *> Argv = {const_cast<char *>("korvane-cli")};
   for (const char *Word : Words)
     Argv.push_back(const_cast<char *>(Word));
@@ -26,10 +26,104 @@ TEST(ParseArgs, ContractExamples) {
   EXPECT_STREQ(Args.szPrincipal, "100000");
   EXPECT_STREQ(Args.szAPR, "6");
   EXPECT_STREQ(Args.szPayment, "");
-  ASSERT_TRUE(Parse({"--solve", "months", "--months", "12"}, &Args, Reason));
+  ASSERT_TRUE(Parse({"--solve=months", "--months=12"}, &Args, Reason));
+  EXPECT_EQ(Args.Radio, SOLVE_MONTHS);
   EXPECT_EQ(Args.Months, 12u);
   EXPECT_FALSE(Parse({"--solve", "rate"}, &Args, Reason));
   EXPECT_STREQ(Reason, "unknown mode: rate");
+  SHORT Radio = -1;
+  EXPECT_TRUE(ParseSolve("apr", &Radio));
+  EXPECT_EQ(Radio, SOLVE_APR);
+  EXPECT_FALSE(ParseSolve("rate", &Radio));
+  EXPECT_STREQ(SolveName(SOLVE_MONTHS), "months");
+  EXPECT_STREQ(SolveName(-1), "payment");
+}
+
+// What a parse gave, in one line: mode, the three texts, months, format,
+// output.
+std::string Shown(const CLIARGS &Args) {
+  return std::string(SolveName(Args.Radio)) + "|" + Args.szPrincipal + "|" + Args.szAPR + "|" + Args.szPayment + "|" +
+         std::to_string(Args.Months) + "|" + std::to_string((int)Args.Format) + "|" + Args.pszOutput;
+}
+
+TEST(ParseArgs, TakesEachOptionInBothForms) {
+  static const struct {
+    std::vector<const char *> Words;
+    const char *Shown;
+  } Cases[] = {
+      {{"--solve", "apr"},                                         "apr||||360|0|-"       },
+      {{"--solve=apr"},                                            "apr||||360|0|-"       },
+      {{"--solve=apr", "--principal", "-5"},                       "apr|-5|||360|0|-"     }, // a value may start with "-"
+      {{"--solve=apr", "--principal=-5"},                          "apr|-5|||360|0|-"     },
+      {{"--solve=apr", "--apr=6", "--payment=599.55"},             "apr||6|599.55|360|0|-"},
+      {{"--solve=apr", "--apr="},                                  "apr||||360|0|-"       },
+      {{"--solve=apr", "--months=0"},                              "apr||||0|0|-"         },
+      {{"--solve=apr", "--format=csv"},                            "apr||||360|1|-"       },
+      {{"--solve=apr", "--format", "json"},                        "apr||||360|2|-"       },
+      {{"--solve=apr", "--format", "json", "--format=text"},       "apr||||360|0|-"       }, // the last one counts
+      {{"--solve=apr", "--output=a=b"},                            "apr||||360|0|a=b"     }, // split at the first "="
+      {{"--solve=apr", "--output", "--"},                          "apr||||360|0|--"      },
+      {{"--solve=apr", "--output", "-"},                           "apr||||360|0|-"       },
+      {{"--solve=apr", "--"},                                      "apr||||360|0|-"       },
+      {{"--principal", "1", "--solve", "months", "--principal=2"}, "months|2|||360|0|-"   },
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Shown);
+    CLIARGS Args;
+    char Reason[CLI_REASON_MAX];
+    ASSERT_TRUE(Parse(Case.Words, &Args, Reason)) << Reason;
+    EXPECT_EQ(Shown(Args), Case.Shown);
+  }
+}
+
+TEST(ParseArgs, HelpAndVersionStopTheReading) {
+  static const struct {
+    std::vector<const char *> Words;
+    BOOL fHelp, fVersion;
+  } Cases[] = {
+      {{"--help"},                        TRUE,  FALSE},
+      {{"-h"},                            TRUE,  FALSE},
+      {{"--version"},                     FALSE, TRUE },
+      {{"--solve", "payment", "-h", "x"}, TRUE,  FALSE},
+      {{"--version", "--solve", "rate"},  FALSE, TRUE },
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Words[0]);
+    CLIARGS Args;
+    char Reason[CLI_REASON_MAX];
+    ASSERT_TRUE(Parse(Case.Words, &Args, Reason)) << Reason;
+    EXPECT_EQ(Args.fHelp, Case.fHelp);
+    EXPECT_EQ(Args.fVersion, Case.fVersion);
+  }
+}
+
+TEST(ParseArgs, RefusesWithAReason) {
+  static const struct {
+    std::vector<const char *> Words;
+    const char *Reason;
+  } Cases[] = {
+      {{"--help=1"},                           "--help takes no value, not 1"             },
+      {{"--version="},                         "--version takes no value, not "           },
+      {{"--solve=payment", "--", "x"},         "unknown argument: x"                      },
+      {{"--solve=payment", "--", "--help"},    "unknown argument: --help"                 }, // no option after "--"
+      {{"--solve=payment", "-x"},              "unknown argument: -x"                     },
+      {{"--solve=payment", "-"},               "unknown argument: -"                      },
+      {{"--sol", "payment"},                   "unknown argument: --sol"                  }, // no abbreviations
+      {{"--solve=payment", "--output"},        "missing value after --output"             },
+      {{"--solve="},                           "unknown mode: "                           },
+      {{"--solve=payment", "--format=svg"},    "--format takes text, csv or json, not svg"},
+      {{"--solve=payment", "--format", "CSV"}, "--format takes text, csv or json, not CSV"},
+      {{"--solve", "a\x1b[2Jb"},               "unknown mode: a\\x1b[2Jb"                 },
+      {{"--solve=payment", "\tx\n"},           "unknown argument: \\tx\\n"                },
+      {{"--output=x"},                         "missing --solve MODE"                     },
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Reason);
+    CLIARGS Args;
+    char Reason[CLI_REASON_MAX];
+    EXPECT_FALSE(Parse(Case.Words, &Args, Reason));
+    EXPECT_STREQ(Reason, Case.Reason);
+  }
 }
 
 TEST(ParseArgs, KeepsTheFirst31CharactersOfAText) {

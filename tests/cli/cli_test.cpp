@@ -30,8 +30,7 @@ std::vector<std::string> Lines(const std::string &Text) {
 }
 
 const char USAGE_LINE[] =
-    "usage: korvane-cli --solve MODE [--principal TEXT] [--apr TEXT] [--months N] [--payment TEXT] "
-    "[--first-payment YYYY-MM] [--output FILE]\n";
+    "usage: korvane-cli --solve MODE [--principal TEXT] [--apr TEXT] [--months N] [--payment TEXT]\n";
 
 const std::vector<std::string> EXAMPLE = {"--solve", "payment",  "--principal", "100000",          "--apr",
                                           "6",       "--months", "360",         "--first-payment", "2025-02"};
@@ -206,19 +205,25 @@ TEST(KorvaneCli, WriteFailureIsAnError) {
     std::vector<std::string> Extra;
     const char *Err;
   } Cases[] = {
-      {"full stdout",    Stdout::DevFull, {},          "korvane-cli: standard output: the report could not be written whole\n"},
-      {"closed stdout",  Stdout::Closed,  {},          "korvane-cli: standard output: the report could not be written whole\n"},
+      {"full stdout",
+       Stdout::DevFull,
+       {},
+       "korvane-cli: standard output: the output could not be written whole (No space left on device)\n"       },
+      {"closed stdout",
+       Stdout::Closed,
+       {},
+       "korvane-cli: standard output: the output could not be written whole (Bad file descriptor)\n"           },
       {"missing folder",
        Stdout::Captured,
        {"--output", "/nonexistent-folder/report.txt"},
-       "korvane-cli: /nonexistent-folder/report.txt: Can't open file for saving!\n"                                           },
+       "korvane-cli: /nonexistent-folder/report.txt: Can't open file for saving! (No such file or directory)\n"},
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Name);
     std::vector<std::string> Args = EXAMPLE;
     Args.insert(Args.end(), Case.Extra.begin(), Case.Extra.end());
     PROGRAMRUN Got = RunCli(Args, Case.Where);
-    EXPECT_EQ(Got.Exit, 1);
+    EXPECT_EQ(Got.Exit, 3);
     EXPECT_EQ(Got.Err, Case.Err);
   }
 }

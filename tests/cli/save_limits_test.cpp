@@ -44,7 +44,7 @@ TEST(SaveLimits, FileSizeLimitFailsTheSaveWithoutKillingTheProgram) {
   std::ofstream(Path, std::ios::binary) << EARLIER;
   std::set<std::string> Before = Names(Folder);
 
-  EXPECT_EQ(SaveUnderSizeLimit(Path, 1000), 1); // the report is some 26 KB
+  EXPECT_EQ(SaveUnderSizeLimit(Path, 1000), 3); // the report is some 26 KB
   EXPECT_EQ(ReadFile(Path), EARLIER);
   EXPECT_EQ(Names(Folder), Before) << "a temporary file was left beside the report";
 }
