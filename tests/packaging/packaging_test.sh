@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # What an installed Zelvaro brings besides the programs, checked as the
-# tools that read it check it: the software-centre listing, the manual
-# pages, the shell completions, and a staging install holding all of it.
+# tools that read it check it: the software-centre listing, the release
+# history, the manual pages, the shell completions, and a staging install
+# that holds all of it.
 #
 #   packaging_test.sh metainfo   SOURCE_DIR VERSION
+#   packaging_test.sh changelog  SOURCE_DIR VERSION
 #   packaging_test.sh man        SOURCE_DIR VERSION KORVANE_CLI
 #   packaging_test.sh bash|zsh|fish SOURCE_DIR KORVANE_CLI
 #   packaging_test.sh staging    BUILD_DIR
@@ -52,6 +54,15 @@ case "$case_name" in
     head -1 "$src/LICENSE" | grep -qx 'MIT License' || fail "LICENSE is not the MIT licence that the listing names"
     newest=$(grep -m1 -o '<release version="[^"]*"' "$file" | cut -d'"' -f2)
     [ "$newest" = "$version" ] || fail "the newest release is $newest, the project's version $version"
+    ;;
+
+  changelog)
+    src=$2 version=$3
+    need dpkg-parsechangelog dpkg-dev
+    file=$src/packaging/changelog
+    out=$(dpkg-parsechangelog -l "$file" -S Version 2>&1) || fail "dpkg-parsechangelog: $out"
+    [ "$out" = "$version" ] || fail "the newest changelog entry is $out, the project's version $version"
+    [ "$(dpkg-parsechangelog -l "$file" -S Source)" = korvane ] || fail "the changelog is not korvane's"
     ;;
 
   man)
@@ -161,6 +172,7 @@ case "$case_name" in
       share/zsh/vendor-completions/_korvane-cli
       share/fish/vendor_completions.d/korvane-cli.fish
       share/doc/korvane/copyright
+      share/doc/korvane/changelog.gz
     )
     for s in 16 24 32 48 64 128 256; do
       files+=("share/icons/hicolor/${s}x${s}/apps/korvane.png")
