@@ -28,10 +28,11 @@ need() {
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The long options that the companion's own help names: the man page and
-# every completion must know each of them.
+# The long options of the companion's own help, from its table of options
+# (the lines that start with one): the man page and every completion must
+# know each of them.
 help_options() {
-  "$1" --help 2>&1 | grep -oE -- '(^|[^a-z-])--[a-z][a-z-]*' | grep -oE -- '--[a-z-]+' | sort -u
+  "$1" --help 2>&1 | grep -oE -- '^ +(-[a-z], )?--[a-z][a-z-]*' | grep -oE -- '--[a-z-]+' | sort -u
 }
 
 modes="apr months payment principal"
@@ -152,7 +153,7 @@ case "$case_name" in
       grep -qE -- "'$option=.*:_files'" "$file" || fail "$option does not complete file names"
     done
     for option in $(help_options "$cli"); do
-      grep -qE -- "(^|[^a-z-])$option[=[]" "$file" || fail "does not offer $option"
+      grep -qE -- "(^|[^a-z-])$option([=[}]|$)" "$file" || fail "does not offer $option"
     done
     ;;
 
