@@ -7,12 +7,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// Set in a cross build: the emulator that runs the target's programs, the
+// ones a test starts as well as the tests themselves.
+#ifndef KORVANE_EMULATOR
+#define KORVANE_EMULATOR ""
+#endif
+
 PROGRAMRUN RunProgram(const std::string &Program, const std::vector<std::string> &Args, const PROGRAMSETUP &Setup) {
   TempFolder Folder;
   std::string OutPath = Folder / "stdout", ErrPath = Folder / "stderr";
   int OutFd = open(OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   int ErrFd = open(ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<char *> Argv = {const_cast<char *>(Program.c_str())};
+  std::vector<char *> Argv;
+  if (*KORVANE_EMULATOR) {
+    Argv.push_back(const_cast<char *>(KORVANE_EMULATOR));
+  }
+  Argv.push_back(const_cast<char *>(Program.c_str()));
   for (const std::string &Arg : Args) {
     Argv.push_back(const_cast<char *>(Arg.c_str()));
   }
@@ -35,7 +45,7 @@ PROGRAMRUN RunProgram(const std::string &Program, const std::vector<std::string>
       rlimit Limit = {Setup.FileSizeLimit, Setup.FileSizeLimit};
       setrlimit(RLIMIT_FSIZE, &Limit);
     }
-    execv(Program.c_str(), Argv.data());
+    execv(Argv[0], Argv.data());
     _exit(127);
   }
   int Status = 0;
