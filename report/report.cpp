@@ -71,22 +71,37 @@ void FormatReportSummary(const MORT *Mort, REPORTSUMMARY *Summary) {
   FormatFixed(Mort->Payment, 2, Summary->szPayment);
 }
 
-std::size_t FormatReportHead(const MORT *Mort, char *Out) {
+namespace {
+
+// "Principal: 100000.00   APR: 6.000%   # of months: 360   Payment: 599.55"
+void PutSummaryLine(Writer *Sink, const MORT *Mort) {
   REPORTSUMMARY Summary;
   FormatReportSummary(Mort, &Summary);
+  PutKey(Sink, Mort->szScheduleKey[0]);
+  PutString(Sink, Summary.szPrincipal);
+  PutString(Sink, "   ");
+  PutKey(Sink, Mort->szScheduleKey[1]);
+  PutString(Sink, Summary.szAPR);
+  PutString(Sink, "%   ");
+  PutKey(Sink, Mort->szScheduleKey[2]);
+  PutString(Sink, Summary.szMonths);
+  PutString(Sink, "   ");
+  PutKey(Sink, Mort->szScheduleKey[3]);
+  PutString(Sink, Summary.szPayment);
+}
+
+} // namespace
+
+std::size_t FormatReportSummaryLine(const MORT *Mort, char *Out) {
+  Writer Sink = {Out, REPORT_SUMMARY_LINE_MAX, 0};
+  PutSummaryLine(&Sink, Mort);
+  return Finish(&Sink);
+}
+
+std::size_t FormatReportHead(const MORT *Mort, char *Out) {
   Writer Sink = {Out, REPORT_HEAD_MAX, 0};
   PutText(&Sink, Mort->szHeader, CCH_HEADER);
-  PutKey(&Sink, Mort->szScheduleKey[0]);
-  PutString(&Sink, Summary.szPrincipal);
-  PutString(&Sink, "   ");
-  PutKey(&Sink, Mort->szScheduleKey[1]);
-  PutString(&Sink, Summary.szAPR);
-  PutString(&Sink, "%   ");
-  PutKey(&Sink, Mort->szScheduleKey[2]);
-  PutString(&Sink, Summary.szMonths);
-  PutString(&Sink, "   ");
-  PutKey(&Sink, Mort->szScheduleKey[3]);
-  PutString(&Sink, Summary.szPayment);
+  PutSummaryLine(&Sink, Mort);
   PutString(&Sink, "\n\n");
   PutText(&Sink, Mort->szScheduleTop, CCH_SCHEDULETOP);
   return Finish(&Sink);

@@ -28,6 +28,15 @@ typedef struct _REPORTSUMMARY {
 //   100000, 6, 360, 599.5505... -> "100000.00", "6.000", "360", "599.55"
 void FormatReportSummary(const MORT *Mort, REPORTSUMMARY *Summary);
 
+// Longest summary line (keys and figures, no line end) with its terminator.
+inline constexpr std::size_t REPORT_SUMMARY_LINE_MAX = 4 * (CCH_SCHEDULEKEY + 2) + 4 * FIXED_TEXT_MAX + 16;
+
+// The summary line of the report, without its line end: each key, ": " and
+// its figure, three blanks between them. Writes at most
+// REPORT_SUMMARY_LINE_MAX bytes, terminated; returns the length.
+//   -> "Principal: 100000.00   APR: 6.000%   # of months: 360   Payment: 599.55"
+std::size_t FormatReportSummaryLine(const MORT *Mort, char *Out);
+
 // The header, the summary line of Mort's four numbers and the two heading
 // lines. A month count outside the 32-bit range is written as its whole
 // number (or "infinity", "nan") rather than wrapped. Writes at most REPORT_HEAD_MAX bytes, terminated; returns the

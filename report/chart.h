@@ -1,0 +1,31 @@
+// The schedule as a picture: one self-contained SVG 1.1 document with the
+// remaining principal and the total interest as lines, each on its own axis,
+// and every payment split into its principal part and its interest as two
+// stacked areas. Every figure drawn is read back from the row texts that the
+// report writes, so the picture never shows a figure the report does not.
+// No file, no window, no locale, no script and no outside reference: the same
+// rows always give the same bytes. May be included by cli/, bench/ and tests.
+#pragma once
+
+#include <cstddef>
+
+#include "Korvane.h"
+
+// Most rows one chart draws. A longer schedule is thinned to at most this
+// many: the first and the last row always stay, and in each stretch of rows
+// those where a figure is lowest or highest, or turns into a word or back.
+inline constexpr std::size_t CHART_POINTS_MAX = 2048;
+
+// Receives the document's bytes in order, in pieces.
+typedef void (*CHARTSINK)(void *Context, const char *Bytes, std::size_t Size);
+
+// Writes the chart of the rows chained from First (null: no rows, which
+// draws empty axes under the title) with Mort's summary line as its title.
+// A figure that the report writes as a word ("infinity", "nan", "overflow",
+// each with or without "-") is left out of the axes and named in the
+// document's description. FALSE, with nothing written, when there is no
+// memory for the rows' figures.
+//   100000 at 6 % over 360 months, first payment Feb 2025 -> a title reading
+//   "Principal: 100000.00   APR: 6.000%   # of months: 360   Payment: 599.55",
+//   lines of 360 points from 99900.45 to 0.00 and from 500.00 to 115838.19
+BOOL WriteChart(const MORT *Mort, const MORTRECORD *First, CHARTSINK Sink, void *Context);
