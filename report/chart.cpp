@@ -5,6 +5,7 @@
 // deficiencies tell apart, and each series also differs in pattern or line
 // style, so no reading depends on hue alone.
 #include "report/chart.h"
+#include "report/chartdata.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -14,15 +15,6 @@
 #include "report/report.h"
 
 namespace {
-
-// The figures of one row's four amount columns, in the table's order.
-enum { PART, INTEREST, REMAINING, TOTAL, SERIES };
-
-// The words a cell may show instead of a figure, as the number texts write
-// them; a cell that is none of them and no figure counts as the last.
-const char *const WORDS[] = {"infinity", "-infinity", "nan", "-nan", "overflow", "-overflow"};
-enum { WORD_COUNT = sizeof WORDS / sizeof WORDS[0] };
-
 // Page geometry in SVG user units.
 constexpr double WIDTH = 960, HEIGHT = 660;
 constexpr double PLOT_LEFT = 100, PLOT_RIGHT = 860;
@@ -66,17 +58,28 @@ void PutBytes(Writer *Out, const char *Bytes, std::size_t Size) {
   }
 }
 
-void Put(Writer *Out, const char *Text) { PutBytes(Out, Text, std::strlen(Text)); }
+void Put(Writer *Out, const char *Text) {
+  PutBytes(Out, Text, std::strlen(Text));
+}
 
 // Text content or an attribute value: the XML specials as references.
 void PutEscaped(Writer *Out, const char *Text, std::size_t Size) {
   for (std::size_t I = 0; I < Size && Text[I] != '\0'; ++I) {
     switch (Text[I]) {
-    case '&': Put(Out, "&amp;"); break;
-    case '<': Put(Out, "&lt;"); break;
-    case '>': Put(Out, "&gt;"); break;
-    case '"': Put(Out, "&quot;"); break;
-    default: PutBytes(Out, &Text[I], 1);
+    case '&':
+      Put(Out, "&amp;");
+      break;
+    case '<':
+      Put(Out, "&lt;");
+      break;
+    case '>':
+      Put(Out, "&gt;");
+      break;
+    case '"':
+      Put(Out, "&quot;");
+      break;
+    default:
+      PutBytes(Out, &Text[I], 1);
     }
   }
 }
@@ -86,225 +89,39 @@ void PutFixed(Writer *Out, double Value, int Decimals) {
   PutBytes(Out, Text, FormatFixed(Value, Decimals, Text));
 }
 
-void PutCount(Writer *Out, LONG Count) { PutFixed(Out, (double)Count, 0); }
+void PutCount(Writer *Out, LONG Count) {
+  PutFixed(Out, (double)Count, 0);
+}
 
 // A coordinate, to a tenth of a unit.
-void PutCoord(Writer *Out, double Value) { PutFixed(Out, Value, 1); }
+void PutCoord(Writer *Out, double Value) {
+  PutFixed(Out, Value, 1);
+}
 
 void PutPoint(Writer *Out, double X, double Y) {
   PutCoord(Out, X);
   Put(Out, ",");
   PutCoord(Out, Y);
 }
-
-// One amount axis: round ticks Step apart from Lo to Hi, labelled with
-// Decimals decimals.
-struct Axis {
-  double Lo;
-  double Hi;
-  double Step;
-  int Decimals;
-};
-
 // Where Value stands between Top (at Hi) and Bottom (at Lo). Halves keep
 // the span of any two doubles finite.
-double YOf(const Axis *A, double Value, double Top, double Bottom) {
+double YOf(const CHARTAXIS *A, double Value, double Top, double Bottom) {
   double Share = (Value / 2 - A->Lo / 2) / (A->Hi / 2 - A->Lo / 2);
   return Bottom - Share * (Bottom - Top);
 }
 
-// An axis from 0 or below to 0 or above that holds every figure from Low to
-// High, with about five steps of 1, 2 or 5 times a power of ten, a cent at
-// the least. No figure at all, or only zeros, gives one step above 0.
-Axis MakeAxis(double Low, double High) {
-  if (!(Low <= High))
-    Low = High = 0;
-  if (Low > 0)
-    Low = 0;
-  if (High < 0)
-    High = 0;
-  double Raw = (High / 2 - Low / 2) / 2.5;
-  if (Raw == 0)
-    Raw = 1;
-  double Magnitude = std::pow(10.0, std::floor(std::log10(Raw)));
-  double Norm = Raw / Magnitude;
-  double Step = (Norm <= 1 ? 1 : Norm <= 2 ? 2 : Norm <= 5 ? 5 : 10) * Magnitude;
-  if (Step < 0.01)
-    Step = 0.01;
-  Axis A = {std::floor(Low / Step) * Step, std::ceil(High / Step) * Step, Step, Step >= 1 ? 0 : 2};
-  // Near the end of the double range a rounded end would be infinite.
-  if (!std::isfinite(A.Lo))
-    A.Lo = Low;
-  if (!std::isfinite(A.Hi))
-    A.Hi = High;
-  if (A.Hi <= A.Lo)
-    A.Hi = A.Lo + Step;
-  return A;
-}
-
-// The rows' figures, one array per series; a word is stored as NaN.
-struct Figures {
-  LONG Rows;
-  const MORTRECORD **Row;
-  double *Value[SERIES];
-  LONG *Kept;
-  LONG KeptCount;
-  unsigned WordMask[SERIES];
-  LONG WordRows[SERIES];
-};
-
-// The bit of Text among WORDS; 0 for a text that is none of them.
-unsigned WordBit(const char *Text) {
-  for (int W = 0; W < WORD_COUNT; ++W)
-    if (std::strcmp(Text, WORDS[W]) == 0)
-      return 1u << W;
-  return 0;
-}
-
-void ReadFigure(Figures *F, int Series, LONG I) {
-  const char *Text = F->Row[I]->Money[Series];
-  const char *End;
-  double Value = ParseDouble(Text, &End);
-  if (End == Text || !std::isfinite(Value)) {
-    F->WordMask[Series] |= WordBit(Text);
-    ++F->WordRows[Series];
-    Value = NAN;
-  }
-  F->Value[Series][I] = Value;
-}
-
-BOOL ReadFigures(Figures *F, const MORTRECORD *First) {
-  *F = Figures{};
-  for (const MORTRECORD *R = First; R; R = (const MORTRECORD *)R->RecordCore.preccNextRecord)
-    ++F->Rows;
-  std::size_t N = (std::size_t)F->Rows + 1;
-  F->Row = (const MORTRECORD **)std::malloc(N * sizeof *F->Row);
-  double *Values = (double *)std::malloc(N * SERIES * sizeof(double));
-  F->Kept = (LONG *)std::malloc(N * sizeof *F->Kept);
-  if (!F->Row || !Values || !F->Kept) {
-    std::free(F->Row);
-    std::free(Values);
-    std::free(F->Kept);
-    return FALSE;
-  }
-  for (int S = 0; S < SERIES; ++S)
-    F->Value[S] = Values + (std::size_t)S * N;
-  LONG I = 0;
-  for (const MORTRECORD *R = First; R; R = (const MORTRECORD *)R->RecordCore.preccNextRecord)
-    F->Row[I++] = R;
-  for (I = 0; I < F->Rows; ++I)
-    for (int S = 0; S < SERIES; ++S)
-      ReadFigure(F, S, I);
-  return TRUE;
-}
-
-void FreeFigures(Figures *F) {
-  std::free(F->Row);
-  std::free(F->Value[0]);
-  std::free(F->Kept);
-}
-
-void Keep(Figures *F, LONG I) {
-  if (F->KeptCount == 0 || F->Kept[F->KeptCount - 1] < I)
-    F->Kept[F->KeptCount++] = I;
-}
-
-// The rows drawn, in order. Each stretch of a long schedule contributes the
-// rows where a series is lowest or highest and where a figure becomes a word
-// or a figure again: at most PICKS rows a stretch.
-void Thin(Figures *F) {
-  enum { PICKS = 2 * SERIES + 2 };
-  if ((std::size_t)F->Rows <= CHART_POINTS_MAX) {
-    for (LONG I = 0; I < F->Rows; ++I)
-      F->Kept[F->KeptCount++] = I;
-    return;
-  }
-  const LONG Stretches = (LONG)((CHART_POINTS_MAX - 2) / PICKS);
-  Keep(F, 0);
-  for (LONG B = 0; B < Stretches; ++B) {
-    LONG Begin = (LONG)((long long)F->Rows * B / Stretches);
-    LONG End = (LONG)((long long)F->Rows * (B + 1) / Stretches);
-    LONG Picks[PICKS];
-    int Count = 0;
-    for (int S = 0; S < SERIES; ++S) {
-      LONG Low = -1, High = -1;
-      for (LONG I = Begin; I < End; ++I) {
-        double V = F->Value[S][I];
-        if (std::isnan(V))
-          continue;
-        if (Low < 0 || V < F->Value[S][Low])
-          Low = I;
-        if (High < 0 || V > F->Value[S][High])
-          High = I;
-      }
-      if (Low >= 0) {
-        Picks[Count++] = Low;
-        Picks[Count++] = High;
-      }
-    }
-    LONG FirstGap = -1, LastGap = -1;
-    for (LONG I = Begin; I < End; ++I) {
-      BOOL fGap = FALSE;
-      for (int S = 0; S < SERIES; ++S)
-        fGap |= std::isnan(F->Value[S][I]);
-      if (fGap) {
-        if (FirstGap < 0)
-          FirstGap = I;
-        LastGap = I;
-      }
-    }
-    if (FirstGap >= 0) {
-      Picks[Count++] = FirstGap;
-      Picks[Count++] = LastGap;
-    }
-    // Insertion sort: a stretch has at most PICKS rows to order.
-    for (int A = 1; A < Count; ++A)
-      for (int C = A; C > 0 && Picks[C - 1] > Picks[C]; --C) {
-        LONG T = Picks[C];
-        Picks[C] = Picks[C - 1];
-        Picks[C - 1] = T;
-      }
-    for (int A = 0; A < Count; ++A)
-      Keep(F, Picks[A]);
-  }
-  Keep(F, F->Rows - 1);
-}
-
-double XOf(const Figures *F, LONG I) {
+double XOf(const CHARTFIGURES *F, LONG I) {
   if (F->Rows <= 1)
     return (PLOT_LEFT + PLOT_RIGHT) / 2;
   return PLOT_LEFT + (PLOT_RIGHT - PLOT_LEFT) * (double)I / (double)(F->Rows - 1);
 }
 
-// The lowest and highest figure of Series over the kept rows; with Plus, of
-// Series plus Plus (the stacked total).
-void Extent(const Figures *F, int Series, int Plus, double *Low, double *High) {
-  for (LONG K = 0; K < F->KeptCount; ++K) {
-    double V = F->Value[Series][F->Kept[K]];
-    if (Plus >= 0)
-      V += F->Value[Plus][F->Kept[K]];
-    if (!std::isfinite(V))
-      continue;
-    if (!(*Low <= V))
-      *Low = V;
-    if (!(*High >= V))
-      *High = V;
-  }
-}
-
-Axis AxisOf(const Figures *F, int Series, int Plus) {
-  double Low = NAN, High = NAN;
-  Extent(F, Series, -1, &Low, &High);
-  if (Plus >= 0)
-    Extent(F, Series, Plus, &Low, &High);
-  return MakeAxis(Low, High);
-}
-
 // Ticks and labels of one amount axis; the grid lines run across the plot.
-void PutAxis(Writer *Out, const Axis *A, double Top, double Bottom, BOOL fRight, const char *Caption) {
+void PutAxis(Writer *Out, const CHARTAXIS *A, double Top, double Bottom, BOOL fRight, const char *Caption) {
   static_assert(CCH_SCHEDULEKEY <= CCH_COLTITLE, "a caption is a column title or a summary key");
   double X = fRight ? PLOT_RIGHT : PLOT_LEFT;
-  Put(Out, fRight ? "<g class=\"axis-right\" text-anchor=\"start\">\n" : "<g class=\"axis-left\" text-anchor=\"end\">\n");
+  Put(Out,
+      fRight ? "<g class=\"axis-right\" text-anchor=\"start\">\n" : "<g class=\"axis-left\" text-anchor=\"end\">\n");
   double First = std::ceil(A->Lo / A->Step), Last = std::floor(A->Hi / A->Step);
   for (double K = First; K <= Last; ++K) {
     double Value = K * A->Step;
@@ -332,7 +149,8 @@ void PutAxis(Writer *Out, const Axis *A, double Top, double Bottom, BOOL fRight,
     PutFixed(Out, Value, A->Decimals);
     Put(Out, "</text>\n");
   }
-  Put(Out, fRight ? "<text class=\"caption\" text-anchor=\"end\" x=\"" : "<text class=\"caption\" text-anchor=\"start\" x=\"");
+  Put(Out, fRight ? "<text class=\"caption\" text-anchor=\"end\" x=\""
+                  : "<text class=\"caption\" text-anchor=\"start\" x=\"");
   PutCoord(Out, X);
   Put(Out, "\" y=\"");
   PutCoord(Out, Top - 12);
@@ -352,7 +170,7 @@ LONG MonthStep(LONG Rows) {
   return Steps[sizeof Steps / sizeof Steps[0] - 1];
 }
 
-BOOL IsMonthTick(const Figures *F, const MORT *Mort, LONG I, LONG Step) {
+BOOL IsMonthTick(const CHARTFIGURES *F, const MORT *Mort, LONG I, LONG Step) {
   if (Step < 12)
     return I % Step == 0;
   const char *Date = F->Row[I]->Date;
@@ -362,14 +180,17 @@ BOOL IsMonthTick(const Figures *F, const MORT *Mort, LONG I, LONG Step) {
   return std::fmod(Year, (double)(Step / 12)) == 0;
 }
 
-void PutMonthAxis(Writer *Out, const Figures *F, const MORT *Mort) {
+void PutMonthAxis(Writer *Out, const CHARTFIGURES *F, const MORT *Mort) {
   Put(Out, "<g class=\"axis-months\" text-anchor=\"middle\">\n");
   LONG Step = MonthStep(F->Rows);
   for (LONG I = 0; I < F->Rows; ++I) {
     if (!IsMonthTick(F, Mort, I, Step))
       continue;
     double X = XOf(F, I);
-    const double Spans[2][2] = {{LINES_TOP, LINES_BOTTOM}, {AREAS_TOP, AREAS_BOTTOM}};
+    const double Spans[2][2] = {
+        {LINES_TOP, LINES_BOTTOM},
+        {AREAS_TOP, AREAS_BOTTOM}
+    };
     for (const auto &Span : Spans) {
       Put(Out, "<line x1=\"");
       PutCoord(Out, X);
@@ -409,7 +230,7 @@ void PutFrame(Writer *Out, double Top, double Bottom) {
 }
 
 // "Remaining Principal: 360 points, from 99900.45 in Feb 2025 to 0.00 in Jan 2055"
-void PutSeriesTitle(Writer *Out, const Figures *F, const MORT *Mort, int Series, LONG Points) {
+void PutSeriesTitle(Writer *Out, const CHARTFIGURES *F, const MORT *Mort, int Series, LONG Points) {
   Put(Out, "<title>");
   PutEscaped(Out, Mort->Title[Series + 1], CCH_COLTITLE);
   Put(Out, ": ");
@@ -430,7 +251,7 @@ void PutSeriesTitle(Writer *Out, const Figures *F, const MORT *Mort, int Series,
 }
 
 // A series as one path through its kept figures, lifted over each word.
-void PutLine(Writer *Out, const Figures *F, const MORT *Mort, int Series, const Axis *A, const char *Id,
+void PutLine(Writer *Out, const CHARTFIGURES *F, const MORT *Mort, int Series, const CHARTAXIS *A, const char *Id,
              const char *Colour, const char *Dashes) {
   LONG Points = 0;
   for (LONG K = 0; K < F->KeptCount; ++K)
@@ -466,7 +287,7 @@ void PutLine(Writer *Out, const Figures *F, const MORT *Mort, int Series, const 
 
 // The stacked value of row I: the principal part alone (Upper PART), or
 // with the interest on top (Upper INTEREST); NaN where a figure is a word.
-double Stacked(const Figures *F, int Upper, LONG I) {
+double Stacked(const CHARTFIGURES *F, int Upper, LONG I) {
   double V = F->Value[PART][I];
   if (Upper == INTEREST)
     V += F->Value[INTEREST][I];
@@ -476,7 +297,7 @@ double Stacked(const Figures *F, int Upper, LONG I) {
 // One area between the stack's lower edge (0 for the principal part, the
 // principal part for the interest) and its upper edge, closed over each
 // stretch of rows without a word.
-void PutArea(Writer *Out, const Figures *F, const MORT *Mort, int Upper, const Axis *A, const char *Id,
+void PutArea(Writer *Out, const CHARTFIGURES *F, const MORT *Mort, int Upper, const CHARTAXIS *A, const char *Id,
              const char *Fill) {
   LONG Points = 0;
   for (LONG K = 0; K < F->KeptCount; ++K)
@@ -543,7 +364,7 @@ void PutLegends(Writer *Out, const MORT *Mort) {
 
 // What a reader of the description needs: the span of the schedule, where
 // its lines start and end, any thinning and every figure left out.
-void PutDescription(Writer *Out, const Figures *F, const MORT *Mort) {
+void PutDescription(Writer *Out, const CHARTFIGURES *F, const MORT *Mort) {
   Put(Out, "<desc>");
   if (F->Rows == 0) {
     Put(Out, "Amortization schedule without payments.");
@@ -581,10 +402,10 @@ void PutDescription(Writer *Out, const Figures *F, const MORT *Mort) {
     PutCount(Out, F->WordRows[S]);
     Put(Out, F->WordRows[S] == 1 ? " row (" : " rows (");
     const char *Between = "";
-    for (int W = 0; W < WORD_COUNT; ++W)
+    for (int W = 0; W < CHART_WORD_COUNT; ++W)
       if (F->WordMask[S] & (1u << W)) {
         Put(Out, Between);
-        Put(Out, WORDS[W]);
+        Put(Out, CHART_WORDS[W]);
         Between = ", ";
       }
     Put(Out, ")");
@@ -607,7 +428,7 @@ const char DEFS[] = "<defs>\n"
                     "</defs>\n"
                     "<rect width=\"960\" height=\"660\" fill=\"#FFFFFF\"/>\n";
 
-void PutChart(Writer *Out, const Figures *F, const MORT *Mort) {
+void PutChart(Writer *Out, const CHARTFIGURES *F, const MORT *Mort) {
   static_assert(WIDTH == 960 && HEIGHT == 660, "the head names the page size");
   char Summary[REPORT_SUMMARY_LINE_MAX];
   std::size_t SummaryLength = FormatReportSummaryLine(Mort, Summary);
@@ -617,14 +438,15 @@ void PutChart(Writer *Out, const Figures *F, const MORT *Mort) {
   Put(Out, "</title>\n");
   PutDescription(Out, F, Mort);
   Put(Out, DEFS);
-  Put(Out, "<text class=\"summary\" x=\"480\" y=\"32\" text-anchor=\"middle\" font-size=\"16\" font-weight=\"bold\" xml:space=\"preserve\">");
+  Put(Out, "<text class=\"summary\" x=\"480\" y=\"32\" text-anchor=\"middle\" font-size=\"16\" font-weight=\"bold\" "
+           "xml:space=\"preserve\">");
   PutEscaped(Out, Summary, SummaryLength);
   Put(Out, "</text>\n");
   PutLegends(Out, Mort);
 
-  Axis Remaining = AxisOf(F, REMAINING, -1);
-  Axis Total = AxisOf(F, TOTAL, -1);
-  Axis Payment = AxisOf(F, PART, INTEREST);
+  CHARTAXIS Remaining = ChartAxisOf(F, REMAINING, -1);
+  CHARTAXIS Total = ChartAxisOf(F, TOTAL, -1);
+  CHARTAXIS Payment = ChartAxisOf(F, PART, INTEREST);
   PutAxis(Out, &Remaining, LINES_TOP, LINES_BOTTOM, FALSE, Mort->Title[3]);
   PutAxis(Out, &Total, LINES_TOP, LINES_BOTTOM, TRUE, Mort->Title[4]);
   PutAxis(Out, &Payment, AREAS_TOP, AREAS_BOTTOM, FALSE, Mort->szScheduleKey[3]);
@@ -642,16 +464,16 @@ void PutChart(Writer *Out, const Figures *F, const MORT *Mort) {
 } // namespace
 
 BOOL WriteChart(const MORT *Mort, const MORTRECORD *First, CHARTSINK Sink, void *Context) {
-  Figures F;
-  if (!ReadFigures(&F, First))
+  CHARTFIGURES F;
+  if (!ReadChartFigures(&F, First))
     return FALSE;
-  Thin(&F);
+  ThinChartFigures(&F);
   Writer Out;
   Out.Sink = Sink;
   Out.Context = Context;
   Out.Length = 0;
   PutChart(&Out, &F, Mort);
   Flush(&Out);
-  FreeFigures(&F);
+  FreeChartFigures(&F);
   return TRUE;
 }

@@ -1,0 +1,183 @@
+// The chart's figures, thinning and axes.
+#include "report/chartdata.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "loan/numtext.h"
+#include "report/chart.h"
+
+namespace {
+
+// The bit of Text among CHART_WORDS; 0 for a text that is none of them.
+unsigned WordBit(const char *Text) {
+  for (int W = 0; W < CHART_WORD_COUNT; ++W)
+    if (std::strcmp(Text, CHART_WORDS[W]) == 0)
+      return 1u << W;
+  return 0;
+}
+
+void ReadFigure(CHARTFIGURES *F, int Series, LONG I) {
+  const char *Text = F->Row[I]->Money[Series];
+  const char *End;
+  double Value = ParseDouble(Text, &End);
+  if (End == Text || !std::isfinite(Value)) {
+    F->WordMask[Series] |= WordBit(Text);
+    ++F->WordRows[Series];
+    Value = NAN;
+  }
+  F->Value[Series][I] = Value;
+}
+
+void Keep(CHARTFIGURES *F, LONG I) {
+  if (F->KeptCount == 0 || F->Kept[F->KeptCount - 1] < I)
+    F->Kept[F->KeptCount++] = I;
+}
+
+// The lowest and highest figure of Series over the kept rows; with Plus, of
+// Series plus Plus (the stacked total).
+void Extent(const CHARTFIGURES *F, int Series, int Plus, double *Low, double *High) {
+  for (LONG K = 0; K < F->KeptCount; ++K) {
+    double V = F->Value[Series][F->Kept[K]];
+    if (Plus >= 0)
+      V += F->Value[Plus][F->Kept[K]];
+    if (!std::isfinite(V))
+      continue;
+    if (!(*Low <= V))
+      *Low = V;
+    if (!(*High >= V))
+      *High = V;
+  }
+}
+
+} // namespace
+
+// An axis from 0 or below to 0 or above that holds every figure from Low to
+// High, with about five steps of 1, 2 or 5 times a power of ten, a cent at
+// the least. No figure at all, or only zeros, gives one step above 0.
+CHARTAXIS MakeChartAxis(double Low, double High) {
+  if (!(Low <= High))
+    Low = High = 0;
+  if (Low > 0)
+    Low = 0;
+  if (High < 0)
+    High = 0;
+  double Raw = (High / 2 - Low / 2) / 2.5;
+  if (Raw == 0)
+    Raw = 1;
+  double Magnitude = std::pow(10.0, std::floor(std::log10(Raw)));
+  double Norm = Raw / Magnitude;
+  double Step = (Norm <= 1 ? 1 : Norm <= 2 ? 2 : Norm <= 5 ? 5 : 10) * Magnitude;
+  if (Step < 0.01)
+    Step = 0.01;
+  CHARTAXIS A = {std::floor(Low / Step) * Step, std::ceil(High / Step) * Step, Step, Step >= 1 ? 0 : 2};
+  // Near the end of the double range a rounded end would be infinite.
+  if (!std::isfinite(A.Lo))
+    A.Lo = Low;
+  if (!std::isfinite(A.Hi))
+    A.Hi = High;
+  if (A.Hi <= A.Lo)
+    A.Hi = A.Lo + Step;
+  return A;
+}
+
+BOOL ReadChartFigures(CHARTFIGURES *F, const MORTRECORD *First) {
+  *F = CHARTFIGURES{};
+  for (const MORTRECORD *R = First; R; R = (const MORTRECORD *)R->RecordCore.preccNextRecord)
+    ++F->Rows;
+  std::size_t N = (std::size_t)F->Rows + 1;
+  F->Row = (const MORTRECORD **)std::malloc(N * sizeof *F->Row);
+  double *Values = (double *)std::malloc(N * SERIES * sizeof(double));
+  F->Kept = (LONG *)std::malloc(N * sizeof *F->Kept);
+  if (!F->Row || !Values || !F->Kept) {
+    std::free(F->Row);
+    std::free(Values);
+    std::free(F->Kept);
+    return FALSE;
+  }
+  for (int S = 0; S < SERIES; ++S)
+    F->Value[S] = Values + (std::size_t)S * N;
+  LONG I = 0;
+  for (const MORTRECORD *R = First; R; R = (const MORTRECORD *)R->RecordCore.preccNextRecord)
+    F->Row[I++] = R;
+  for (I = 0; I < F->Rows; ++I)
+    for (int S = 0; S < SERIES; ++S)
+      ReadFigure(F, S, I);
+  return TRUE;
+}
+
+void FreeChartFigures(CHARTFIGURES *F) {
+  std::free(F->Row);
+  std::free(F->Value[0]);
+  std::free(F->Kept);
+}
+
+// The rows drawn, in order. Each stretch of a long schedule contributes the
+// rows where a series is lowest or highest and where a figure becomes a word
+// or a figure again: at most PICKS rows a stretch.
+void ThinChartFigures(CHARTFIGURES *F) {
+  enum { PICKS = 2 * SERIES + 2 };
+  if ((std::size_t)F->Rows <= CHART_POINTS_MAX) {
+    for (LONG I = 0; I < F->Rows; ++I)
+      F->Kept[F->KeptCount++] = I;
+    return;
+  }
+  const LONG Stretches = (LONG)((CHART_POINTS_MAX - 2) / PICKS);
+  Keep(F, 0);
+  for (LONG B = 0; B < Stretches; ++B) {
+    LONG Begin = (LONG)((long long)F->Rows * B / Stretches);
+    LONG End = (LONG)((long long)F->Rows * (B + 1) / Stretches);
+    LONG Picks[PICKS];
+    int Count = 0;
+    for (int S = 0; S < SERIES; ++S) {
+      LONG Low = -1, High = -1;
+      for (LONG I = Begin; I < End; ++I) {
+        double V = F->Value[S][I];
+        if (std::isnan(V))
+          continue;
+        if (Low < 0 || V < F->Value[S][Low])
+          Low = I;
+        if (High < 0 || V > F->Value[S][High])
+          High = I;
+      }
+      if (Low >= 0) {
+        Picks[Count++] = Low;
+        Picks[Count++] = High;
+      }
+    }
+    LONG FirstGap = -1, LastGap = -1;
+    for (LONG I = Begin; I < End; ++I) {
+      BOOL fGap = FALSE;
+      for (int S = 0; S < SERIES; ++S)
+        fGap |= std::isnan(F->Value[S][I]);
+      if (fGap) {
+        if (FirstGap < 0)
+          FirstGap = I;
+        LastGap = I;
+      }
+    }
+    if (FirstGap >= 0) {
+      Picks[Count++] = FirstGap;
+      Picks[Count++] = LastGap;
+    }
+    // Insertion sort: a stretch has at most PICKS rows to order.
+    for (int A = 1; A < Count; ++A)
+      for (int C = A; C > 0 && Picks[C - 1] > Picks[C]; --C) {
+        LONG T = Picks[C];
+        Picks[C] = Picks[C - 1];
+        Picks[C - 1] = T;
+      }
+    for (int A = 0; A < Count; ++A)
+      Keep(F, Picks[A]);
+  }
+  Keep(F, F->Rows - 1);
+}
+
+CHARTAXIS ChartAxisOf(const CHARTFIGURES *F, int Series, int Plus) {
+  double Low = NAN, High = NAN;
+  Extent(F, Series, -1, &Low, &High);
+  if (Plus >= 0)
+    Extent(F, Series, Plus, &Low, &High);
+  return MakeChartAxis(Low, High);
+}
