@@ -28,6 +28,7 @@ const char CLI_USAGE[] =
              "  --format FORMAT          text: the report, byte for byte (default)\n"
              "                           csv:  month,principal,interest,remaining_principal,total_interest\n"
              "                           json: the summary's figures and the rows in one object\n"
+             "                           svg:  a chart of the schedule, one SVG 1.1 document\n"
              "  --output FILE            write to FILE, replaced only once written whole;\n"
              "                           - is standard output (default)\n"
              "  -h, --help               show this text\n"
@@ -68,6 +69,7 @@ constexpr FormatName FORMATS[] = {
     {"text", FORMAT_TEXT},
     {"csv",  FORMAT_CSV },
     {"json", FORMAT_JSON},
+    {"svg",  FORMAT_SVG },
 };
 
 // The reason, then as much of the offending argument as still fits, with
@@ -169,7 +171,7 @@ BOOL TakeFormat(const char *Value, CLIARGS *Args, REASON &Reason) {
       return TRUE;
     }
   }
-  return SetReason(Reason, "--format takes text, csv or json, not ", Value);
+  return SetReason(Reason, "--format takes text, csv, json or svg, not ", Value);
 }
 
 BOOL TakeOutput(const char *Value, CLIARGS *Args, REASON &) {

@@ -19,6 +19,7 @@ typedef enum _FORMAT {
   FORMAT_TEXT,
   FORMAT_CSV,
   FORMAT_JSON,
+  FORMAT_SVG,
 } FORMAT;
 
 typedef struct _CLIARGS {

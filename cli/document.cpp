@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "report/chart.h"
 #include "report/csv.h"
 #include "report/json.h"
 #include "report/report.h"
@@ -83,9 +84,19 @@ constexpr WRITER WRITERS[] = {
     {FORMAT_JSON, JsonHead, JsonRow, JsonTail},
 };
 
+void WriteToOutput(void *Output, const char *Bytes, std::size_t Size) {
+  OutputWrite((OUTPUT *)Output, Bytes, Size);
+}
+
 } // namespace
 
 void WriteDocument(OUTPUT *Output, FORMAT Format, const DOCUMENT *Document) {
+  // A chart is drawn from all rows at once, not a row at a time.
+  if (Format == FORMAT_SVG) {
+    if (!WriteChart(Document->Mort, Document->First, WriteToOutput, Output))
+      Output->fFailed = TRUE;
+    return;
+  }
   const WRITER *Writer = &WRITERS[0];
   for (const WRITER &Each : WRITERS)
     if (Each.Format == Format)

@@ -1,5 +1,5 @@
 // One solved loan written in the format the command line asked for: the
-// report that Save writes, CSV rows or one JSON object. Included by
+// report that Save writes, CSV rows, one JSON object or a chart. Included by
 // cli/main.cpp; it formats through report/ and writes through cli/output.h.
 #pragma once
 
