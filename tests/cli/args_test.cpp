@@ -102,20 +102,20 @@ TEST(ParseArgs, RefusesWithAReason) {
     std::vector<const char *> Words;
     const char *Reason;
   } Cases[] = {
-      {{"--help=1"},                           "--help takes no value, not 1"             },
-      {{"--version="},                         "--version takes no value, not "           },
-      {{"--solve=payment", "--", "x"},         "unknown argument: x"                      },
-      {{"--solve=payment", "--", "--help"},    "unknown argument: --help"                 }, // no option after "--"
-      {{"--solve=payment", "-x"},              "unknown argument: -x"                     },
-      {{"--solve=payment", "-"},               "unknown argument: -"                      },
-      {{"--sol", "payment"},                   "unknown argument: --sol"                  }, // no abbreviations
-      {{"--solve=payment", "--output"},        "missing value after --output"             },
-      {{"--solve="},                           "unknown mode: "                           },
-      {{"--solve=payment", "--format=svg"},    "--format takes text, csv or json, not svg"},
-      {{"--solve=payment", "--format", "CSV"}, "--format takes text, csv or json, not CSV"},
-      {{"--solve", "a\x1b[2Jb"},               "unknown mode: a\\x1b[2Jb"                 },
-      {{"--solve=payment", "\tx\n"},           "unknown argument: \\tx\\n"                },
-      {{"--output=x"},                         "missing --solve MODE"                     },
+      {{"--help=1"},                           "--help takes no value, not 1"                  },
+      {{"--version="},                         "--version takes no value, not "                },
+      {{"--solve=payment", "--", "x"},         "unknown argument: x"                           },
+      {{"--solve=payment", "--", "--help"},    "unknown argument: --help"                      }, // no option after "--"
+      {{"--solve=payment", "-x"},              "unknown argument: -x"                          },
+      {{"--solve=payment", "-"},               "unknown argument: -"                           },
+      {{"--sol", "payment"},                   "unknown argument: --sol"                       }, // no abbreviations
+      {{"--solve=payment", "--output"},        "missing value after --output"                  },
+      {{"--solve="},                           "unknown mode: "                                },
+      {{"--solve=payment", "--format=pdf"},    "--format takes text, csv, json or svg, not pdf"},
+      {{"--solve=payment", "--format", "SVG"}, "--format takes text, csv, json or svg, not SVG"},
+      {{"--solve", "a\x1b[2Jb"},               "unknown mode: a\\x1b[2Jb"                      },
+      {{"--solve=payment", "\tx\n"},           "unknown argument: \\tx\\n"                     },
+      {{"--output=x"},                         "missing --solve MODE"                          },
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Reason);
