@@ -40,10 +40,12 @@ BOOL IsStandardOutput(const char *Path) {
 
 // A closed pipe ends the run quietly; any other failure names the output
 // and the system's reason.
-int OutputFailed(const char *Path, const char *Text, int Error) {
-  if (Error == EPIPE)
+int OutputFailed(const OUTPUT *Output, const char *Path, const char *Text) {
+  if (OutputError(Output) == EPIPE)
     EndForClosedPipe();
-  ShowFailure(IsStandardOutput(Path) ? STANDARD_OUTPUT : Path, Text, Error);
+  char Reason[REPORTFILE_REASON_MAX];
+  OutputReason(Output, Reason);
+  ShowFailure(IsStandardOutput(Path) ? STANDARD_OUTPUT : Path, Text, Reason);
   return STATUS_OUTPUT;
 }
 
@@ -53,7 +55,7 @@ int Print(const char *Text) {
   OutputOpen(&Output, "-");
   OutputWrite(&Output, Text, std::strlen(Text));
   if (!OutputClose(&Output))
-    return OutputFailed("-", "the text could not be written whole", Output.Error);
+    return OutputFailed(&Output, "-", "the text could not be written whole");
   return STATUS_DONE;
 }
 
@@ -81,7 +83,7 @@ int Run(const CLIARGS *Args) {
   LONG Count = ScheduleRowCount(Loan.Months);
   PMORTRECORD Rows = AllocateRows(Count);
   if (Count > 0 && !Rows) {
-    ShowFailure("schedule", "out of memory", 0);
+    ShowFailure("schedule", "out of memory", "");
     return STATUS_OUTPUT;
   }
   FillSchedule(Rows, &Loan, Start, Mort.MonthName);
@@ -89,15 +91,14 @@ int Run(const CLIARGS *Args) {
   static OUTPUT Output;
   if (!OutputOpen(&Output, Args->pszOutput)) {
     std::free(Rows);
-    return OutputFailed(Args->pszOutput, Mort.szCantOpen, Output.Error);
+    return OutputFailed(&Output, Args->pszOutput, Mort.szCantOpen);
   }
   DOCUMENT Document = {&Mort, Args->Radio, Start, Rows};
   WriteDocument(&Output, Args->Format, &Document);
   std::free(Rows);
   if (!OutputClose(&Output))
-    return OutputFailed(Args->pszOutput,
-                        IsStandardOutput(Args->pszOutput) ? "the output could not be written whole" : Mort.szCantWrite,
-                        Output.Error);
+    return OutputFailed(&Output, Args->pszOutput,
+                        IsStandardOutput(Args->pszOutput) ? "the output could not be written whole" : Mort.szCantWrite);
   return STATUS_DONE;
 }
 

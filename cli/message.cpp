@@ -4,17 +4,16 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "cli/escape.h"
 #include "cli/status.h"
 #include "platform/pm.h"
 
-void ShowFailure(const char *Where, const char *Text, int Error) {
+void ShowFailure(const char *Where, const char *Text, const char *Reason) {
   static char Shown[4 * CCHMAXPATH];
   EscapeText(Where, Shown, sizeof Shown);
-  if (Error != 0)
-    std::fprintf(stderr, "korvane-cli: %s: %s (%s)\n", Shown, Text, std::strerror(Error));
+  if (Reason[0] != '\0')
+    std::fprintf(stderr, "korvane-cli: %s: %s (%s)\n", Shown, Text, Reason);
   else
     std::fprintf(stderr, "korvane-cli: %s: %s\n", Shown, Text);
 }

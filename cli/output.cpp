@@ -26,31 +26,32 @@ BOOL WriteStandardOutput(const char *Bytes, std::size_t Size, int *Error) {
 
 void Flush(OUTPUT *Output) {
   if (!Output->fFailed && Output->Length > 0) {
-    errno = 0;
     BOOL fWritten = Output->fFile ? ReportFileWrite(&Output->File, Output->Buffer, Output->Length)
                                   : WriteStandardOutput(Output->Buffer, Output->Length, &Output->Error);
-    if (!fWritten && Output->fFile)
-      Output->Error = errno;
     Output->fFailed = !fWritten;
   }
   Output->Length = 0;
+}
+
+// The system's text for an error, in English under any locale.
+std::size_t SystemText(int Error, char (&Out)[REPORTFILE_REASON_MAX]) {
+  const char *Text = strerrordesc_np(Error);
+  if (!Text)
+    Text = "unknown error";
+  std::size_t Length = strnlen(Text, sizeof Out - 1);
+  std::memcpy(Out, Text, Length);
+  Out[Length] = '\0';
+  return Length;
 }
 
 } // namespace
 
 BOOL OutputOpen(OUTPUT *Output, const char *Path) {
   Output->fFile = std::strcmp(Path, "-") != 0;
-  Output->fFailed = FALSE;
   Output->Error = 0;
   Output->Length = 0;
-  if (!Output->fFile)
-    return TRUE;
-  errno = 0;
-  if (ReportFileOpen(&Output->File, Path))
-    return TRUE;
-  Output->Error = errno;
-  Output->fFailed = TRUE;
-  return FALSE;
+  Output->fFailed = Output->fFile && !ReportFileOpen(&Output->File, Path);
+  return !Output->fFailed;
 }
 
 void OutputWrite(OUTPUT *Output, const char *Bytes, std::size_t Size) {
@@ -71,9 +72,15 @@ BOOL OutputClose(OUTPUT *Output) {
   Flush(Output);
   if (!Output->fFile)
     return !Output->fFailed;
-  errno = 0;
-  BOOL fCommitted = ReportFileCommit(&Output->File);
-  if (!fCommitted && !Output->fFailed)
-    Output->Error = errno;
-  return fCommitted && !Output->fFailed;
+  return ReportFileCommit(&Output->File) && !Output->fFailed;
+}
+
+int OutputError(const OUTPUT *Output) {
+  return Output->fFile ? Output->File.Error : Output->Error;
+}
+
+std::size_t OutputReason(const OUTPUT *Output, char (&Out)[REPORTFILE_REASON_MAX]) {
+  if (Output->fFile && Output->File.Step != REPORTSTEP_OPEN)
+    return ReportFileReason(&Output->File, Out);
+  return SystemText(OutputError(Output), Out);
 }

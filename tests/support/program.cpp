@@ -33,6 +33,12 @@ PROGRAMRUN RunProgram(const std::string &Program, const std::vector<std::string>
       dup2(OutFd, STDOUT_FILENO);
     } else if (Setup.Output == Stdout::DevFull) {
       dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+    } else if (Setup.Output == Stdout::ReaderGone) {
+      int Pipe[2];
+      if (pipe(Pipe) == 0) {
+        close(Pipe[0]);
+        dup2(Pipe[1], STDOUT_FILENO);
+      }
     } else {
       close(STDOUT_FILENO);
     }
@@ -40,6 +46,7 @@ PROGRAMRUN RunProgram(const std::string &Program, const std::vector<std::string>
     for (const auto &[Name, Value] : Setup.Environment) {
       setenv(Name.c_str(), Value.c_str(), 1);
     }
+    std::signal(SIGPIPE, Setup.PipeSignalIgnored ? SIG_IGN : SIG_DFL);
     if (Setup.FileSizeLimit != RLIM_INFINITY) {
       std::signal(SIGXFSZ, SIG_DFL);
       rlimit Limit = {Setup.FileSizeLimit, Setup.FileSizeLimit};

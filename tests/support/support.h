@@ -30,8 +30,9 @@ private:
 // A file's bytes, or "<missing>" when it cannot be opened.
 std::string ReadFile(const std::string &Path);
 
-// Where a started program's standard output goes.
-enum class Stdout { Captured, DevFull, Closed };
+// Where a started program's standard output goes: captured, /dev/full,
+// closed, or a pipe whose reader has already gone.
+enum class Stdout { Captured, DevFull, Closed, ReaderGone };
 
 // How a program is started: its output, extra environment variables, and a
 // file size limit with its signal at the default action, as a shell's
@@ -40,6 +41,8 @@ struct PROGRAMSETUP {
   Stdout Output = Stdout::Captured;
   std::vector<std::pair<std::string, std::string>> Environment;
   rlim_t FileSizeLimit = RLIM_INFINITY;
+  // SIGPIPE ignored, as some parents leave it for their children.
+  bool PipeSignalIgnored = false;
 };
 
 // What a program did: its exit code as a shell reports it (128 + signal when
