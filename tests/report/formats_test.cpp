@@ -1,0 +1,239 @@
+// The CSV, JSON and month writers: their contract examples, the quoting
+// and escaping rules, and the widest texts within their buffers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "report/csv.h"
+#include "report/json.h"
+#include "report/month.h"
+#include "report/report.h"
+
+namespace {
+
+MORTRECORD Row(const char *Date, const char *P, const char *I, const char *R, const char *T) {
+  MORTRECORD Record{};
+  std::strcpy(Record.Date, Date);
+  const char *Money[4] = {P, I, R, T};
+  for (int Column = 0; Column < 4; ++Column)
+    std::strcpy(Record.Money[Column], Money[Column]);
+  return Record;
+}
+
+struct RowWriters : testing::Test {
+  MORT Mort{};
+  void SetUp() override { Initialize(&Mort); }
+
+  std::string Csv(const MORTRECORD &Record) {
+    char Out[CSV_ROW_MAX];
+    std::size_t Length = FormatCsvRow(&Record, Mort.MonthName, Out);
+    EXPECT_EQ(Length, std::strlen(Out));
+    return Out;
+  }
+
+  std::string Json(const MORTRECORD &Record, BOOL fFirst) {
+    char Out[JSON_ROW_MAX];
+    std::size_t Length = FormatJsonRow(&Record, Mort.MonthName, fFirst, Out);
+    EXPECT_EQ(Length, std::strlen(Out));
+    return Out;
+  }
+
+  std::string RowMonth(const char *Date) {
+    char Out[MONTH_TEXT_MAX];
+    std::size_t Length = FormatRowMonth(Date, Mort.MonthName, Out);
+    EXPECT_EQ(Length, std::strlen(Out));
+    return Out;
+  }
+};
+
+std::string Field(const char *Text, BOOL fJson) {
+  char Out[64];
+  SINK Sink = {Out, sizeof Out, 0};
+  if (fJson)
+    PutJsonString(&Sink, Text);
+  else
+    PutCsvField(&Sink, Text);
+  SinkEnd(&Sink);
+  return Out;
+}
+
+std::string Figure(const char *Text) {
+  char Out[64];
+  SINK Sink = {Out, sizeof Out, 0};
+  PutJsonFigure(&Sink, Text);
+  SinkEnd(&Sink);
+  return Out;
+}
+
+TEST(Month, ContractExamples) {
+  char Out[MONTH_TEXT_MAX];
+  EXPECT_EQ(FormatMonth(CDATE{1, 2, 2025}, Out), 7u);
+  EXPECT_STREQ(Out, "2025-02");
+  FormatMonth(CDATE{1, 12, 999}, Out);
+  EXPECT_STREQ(Out, "0999-12");
+  EXPECT_EQ(FormatMonth(CDATE{1, 12, 65535}, Out), MONTH_TEXT_MAX - 1);
+  EXPECT_STREQ(Out, "65535-12");
+}
+
+TEST_F(RowWriters, RowMonthReadsTheDateText) {
+  static const struct {
+    const char *Date;
+    const char *Month;
+  } Cases[] = {
+      {"Feb 2025",  "2025-02" },
+      {"Dec  999",  "0999-12" },
+      {"Jan    0",  "0000-01" }, // the year after 65535
+      {"Jan 65535", "65535-01"},
+      {"Foo 2025",  "Foo 2025"}, // no month name: the text unchanged
+      {"Feb",       "Feb"     },
+      {"Feb 20x5",  "Feb 20x5"},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Date);
+    EXPECT_EQ(RowMonth(Case.Date), Case.Month);
+  }
+}
+
+TEST_F(RowWriters, CsvContractExample) {
+  EXPECT_EQ(Csv(Row("Feb 2025", "99.55", "500.00", "99900.45", "500.00")), "2025-02,99.55,500.00,99900.45,500.00\r\n");
+}
+
+TEST(CsvField, QuotesOnlyWhatNeedsIt) {
+  static const struct {
+    const char *Text;
+    const char *Field;
+  } Cases[] = {
+      {"12.5",         "12.5"              },
+      {"a,b",          "\"a,b\""           },
+      {"say \"hi\"",   "\"say \"\"hi\"\"\""},
+      {"two\r\nlines", "\"two\r\nlines\""  },
+      {"",             ""                  },
+      {"-infinity",    "-infinity"         },
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Text);
+    EXPECT_EQ(Field(Case.Text, FALSE), Case.Field);
+  }
+}
+
+TEST(Json, ContractExamples) {
+  EXPECT_TRUE(IsJsonNumber("599.55"));
+  EXPECT_TRUE(IsJsonNumber("-0.00"));
+  EXPECT_FALSE(IsJsonNumber("infinity"));
+  EXPECT_FALSE(IsJsonNumber("01"));
+  EXPECT_EQ(Field("a\"b", TRUE), "\"a\\\"b\"");
+  EXPECT_EQ(Figure("599.55"), "599.55");
+  EXPECT_EQ(Figure("-infinity"), "\"-infinity\"");
+}
+
+TEST(Json, NumbersFollowTheGrammar) {
+  static const struct {
+    const char *Text;
+    BOOL fNumber;
+  } Cases[] = {
+      {"0",           TRUE },
+      {"361",         TRUE },
+      {"-2147483648", TRUE },
+      {"6.000",       TRUE },
+      {"1e5",         TRUE },
+      {"1E+05",       TRUE },
+      {"2.5e-3",      TRUE },
+      {"",            FALSE},
+      {"-",           FALSE},
+      {"00",          FALSE},
+      {"1.",          FALSE},
+      {".5",          FALSE},
+      {"1e",          FALSE},
+      {"1e+",         FALSE},
+      {"+1",          FALSE},
+      {"nan",         FALSE},
+      {"-nan",        FALSE},
+      {"overflow",    FALSE},
+      {"1 ",          FALSE},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Text);
+    EXPECT_EQ(IsJsonNumber(Case.Text), Case.fNumber);
+  }
+}
+
+TEST(Json, StringsEscapeQuotesBackslashesAndControls) {
+  static const struct {
+    const char *Text;
+    const char *String;
+  } Cases[] = {
+      {"payment",     "\"payment\""       },
+      {"a\\b",        "\"a\\\\b\""        },
+      {"tab\there",   "\"tab\\u0009here\""},
+      {"\x1f\x7f",    "\"\\u001f\x7f\""   }, // DEL is no control in JSON
+      {"caf\xc3\xa9", "\"caf\xc3\xa9\""   },
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.String);
+    EXPECT_EQ(Field(Case.Text, TRUE), Case.String);
+  }
+}
+
+TEST_F(RowWriters, JsonHeadContractExample) {
+  Mort.Principal = 100000;
+  Mort.APR = 6;
+  Mort.Months = 360;
+  Mort.Payment = 599.5505251527569;
+  char Out[JSON_HEAD_MAX];
+  std::size_t Length = FormatJsonHead(&Mort, "payment", CDATE{1, 2, 2025}, "115838.19", Out);
+  EXPECT_EQ(Length, std::strlen(Out));
+  EXPECT_STREQ(Out, "{\"solve\":\"payment\",\"principal\":100000.00,\"apr\":6.000,\"months\":360,\"payment\":599.55,"
+                    "\"first_payment\":\"2025-02\",\"total_interest\":115838.19,\"rows\":[");
+}
+
+TEST_F(RowWriters, JsonRowContractExample) {
+  MORTRECORD Record = Row("Feb 2025", "99.55", "500.00", "99900.45", "500.00");
+  EXPECT_EQ(Json(Record, TRUE), "\n{\"month\":\"2025-02\",\"principal\":99.55,\"interest\":500.00,"
+                                "\"remaining_principal\":99900.45,\"total_interest\":500.00}");
+  EXPECT_EQ(Json(Record, FALSE).substr(0, 3), ",\n{");
+}
+
+TEST_F(RowWriters, WordsAreStringsInAJsonRow) {
+  MORTRECORD Record = Row("Jan 2026", "overflow", "nan", "-infinity", "infinity");
+  EXPECT_EQ(Json(Record, TRUE), "\n{\"month\":\"2026-01\",\"principal\":\"overflow\",\"interest\":\"nan\","
+                                "\"remaining_principal\":\"-infinity\",\"total_interest\":\"infinity\"}");
+}
+
+TEST_F(RowWriters, WidestTextsStayWithinTheBuffers) {
+  std::string Wide(CCH_MONEY - 1, '9');
+  MORTRECORD Record = Row("Jan 65535", Wide.c_str(), Wide.c_str(), Wide.c_str(), Wide.c_str());
+  EXPECT_EQ(Csv(Record), "65535-01," + Wide + "," + Wide + "," + Wide + "," + Wide + "\r\n");
+  std::string Line = Json(Record, FALSE);
+  EXPECT_EQ(Line.substr(Line.size() - Wide.size() - 1), Wide + "}");
+  double Max = std::numeric_limits<double>::max();
+  Mort.Principal = Mort.APR = Mort.Months = Mort.Payment = -Max;
+  char Head[JSON_HEAD_MAX];
+  std::string Text(Head, FormatJsonHead(&Mort, "principal", CDATE{1, 12, 65535}, Wide.c_str(), Head));
+  EXPECT_EQ(Text.substr(Text.size() - 9), ",\"rows\":[");
+}
+
+TEST_F(RowWriters, UnterminatedRowTextsAreCutAtTheirField) {
+  MORTRECORD Record;
+  std::memset(&Record, '7', sizeof Record);
+  std::string Money(CCH_MONEY - 1, '7');
+  EXPECT_EQ(Csv(Record), "77777777," + Money + "," + Money + "," + Money + "," + Money + "\r\n");
+  std::string Line = Json(Record, TRUE);
+  EXPECT_EQ(Line.substr(Line.size() - Money.size() - 1), Money + "}");
+}
+
+TEST_F(RowWriters, SummaryContractExample) {
+  Mort.Principal = 100000;
+  Mort.APR = 6;
+  Mort.Months = 360;
+  Mort.Payment = 599.5505251527569;
+  REPORTSUMMARY Summary;
+  FormatReportSummary(&Mort, &Summary);
+  EXPECT_STREQ(Summary.szPrincipal, "100000.00");
+  EXPECT_STREQ(Summary.szAPR, "6.000");
+  EXPECT_STREQ(Summary.szMonths, "360");
+  EXPECT_STREQ(Summary.szPayment, "599.55");
+}
+
+} // namespace
