@@ -1,10 +1,15 @@
 // The application record and one schedule row: the whole state of the
-// program apart from what the dialog's controls hold. Included by every
-// layer; it declares plain records only (the window-layer types it names
-// come from platform/pm.h, which pulls in no toolkit).
+// program apart from what the dialog's controls hold, and the steps that
+// the dialog and the companion both take on it. May be included by any
+// layer; it names plain types only (those of platform/pmdef.h, never a
+// window call).
 #pragma once
 
-#include "platform/pm.h"
+#include <ctime>
+
+#include "loan/limits.h"
+#include "loan/solver.h"
+#include "platform/pmdef.h"
 
 // Sizes of the record's text fields, terminator included.
 enum : std::size_t {
@@ -54,11 +59,23 @@ typedef struct _MORTRECORD {
   MINIRECORDCORE RecordCore;
   char Date[CCH_DATE];
   PSZ DateString;
-  char Money[4][CCH_MONEY];
-  PSZ MoneyString[4];
+  char Money[SCHEDULE_COLUMNS - 1][CCH_MONEY];
+  PSZ MoneyString[SCHEDULE_COLUMNS - 1];
 } MORTRECORD, *PMORTRECORD;
 
 // Fills every text of the record; the handles and the four numbers keep what
 // they hold (start-up creates the record zeroed, so a report saved before any
 // computation succeeded shows zeros). Always TRUE.
 BOOL Initialize(PMORT Mort);
+
+// Keeps the four numbers of a solved loan in the record, for the report's
+// summary; the texts and handles stay as they are.
+//   Loan 100000, 6, 360, 599.55...  -> Mort->Principal 100000, APR 6,
+//                                      Months 360, Payment 599.55...
+void StoreLoan(PMORT Mort, const LOAN *Loan);
+
+// The first payment month for the clock's time Time: the month after the
+// local one, day 1. A time that local time cannot express counts as
+// January 1970, so the first row is then February 1970.
+//   2024-12-15 12:00 UTC under TZ=UTC -> {1, 1, 2025}
+CDATE FirstPaymentMonthAt(std::time_t Time);

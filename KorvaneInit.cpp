@@ -1,4 +1,5 @@
-// Initialize: the fixed texts of the application record.
+// Initialize and StoreLoan: the fixed texts of the application record and
+// the loan it reports.
 #include <cstring>
 
 #include "Korvane.h"
@@ -35,12 +36,18 @@ BOOL Initialize(PMORT Mort) {
   std::memcpy(Mort->MonthName, MonthNames, sizeof MonthNames);
 
   SetText(Mort->szHeader, "OS/2 Zelvaro v1.00\n\n");
-  SetText(Mort->szScheduleTop,
-          "Date          Principal    Interest    Remaining Principal   Total Interest\n"
-          "---------------------------------------------------------------------------\n");
+  SetText(Mort->szScheduleTop, "Date          Principal    Interest    Remaining Principal   Total Interest\n"
+                               "---------------------------------------------------------------------------\n");
   SetText(Mort->szScheduleKey[0], "Principal");
   SetText(Mort->szScheduleKey[1], "APR");
   SetText(Mort->szScheduleKey[2], "# of months");
   SetText(Mort->szScheduleKey[3], "Payment");
   return TRUE;
+}
+
+void StoreLoan(PMORT Mort, const LOAN *Loan) {
+  Mort->Principal = Loan->Principal;
+  Mort->APR = Loan->APR;
+  Mort->Months = Loan->Months;
+  Mort->Payment = Loan->Payment;
 }

@@ -19,8 +19,7 @@ void AppendToString(void *Context, const char *Bytes, std::size_t Size) {
 void BM_Chart(benchmark::State &State) {
   BenchLoan Bench = SolvedLoan((LONG)State.range(0));
   std::vector<MORTRECORD> Rows((std::size_t)Bench.Rows);
-  for (std::size_t I = 0; I + 1 < Rows.size(); ++I)
-    Rows[I].RecordCore.preccNextRecord = &Rows[I + 1].RecordCore;
+  ChainRows(Rows.data(), Rows.size());
   FillSchedule(Rows.data(), &Bench.Loan, BENCH_START, BenchMonthNames());
   MORT Mort{};
   Initialize(&Mort);

@@ -6,8 +6,8 @@
 
 BenchLoan SolvedLoan(LONG Rows) {
   BenchLoan Bench = {};
-  if (Rows == 480) {
-    Bench.Loan = {100000.0, 6.0, 480.0, 0.0, 0.0};
+  if (Rows == MONTHS_SPIN_MAX) {
+    Bench.Loan = {100000.0, 6.0, (double)MONTHS_SPIN_MAX, 0.0, 0.0};
     Require(Solve(SOLVE_PAYMENT, &Bench.Loan) == SOLVED_OK, "the 480-month loan solves for its payment");
     Bench.First = {"Feb 2025", "50.21", "500.00", "99949.79", "500.00"};
     Bench.Last = {"Jan 2065", "547.48", "2.74", "0.00", "164102.55"};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Korvane.h"
+#include "loan/limits.h"
 #include "loan/schedule.h"
 
 // The month every benchmarked schedule starts in.

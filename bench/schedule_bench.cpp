@@ -9,16 +9,10 @@
 
 namespace {
 
-std::vector<MORTRECORD> ChainedRows(LONG Count) {
-  std::vector<MORTRECORD> Rows((std::size_t)Count);
-  for (std::size_t I = 0; I + 1 < Rows.size(); ++I)
-    Rows[I].RecordCore.preccNextRecord = &Rows[I + 1].RecordCore;
-  return Rows;
-}
-
 void BM_Schedule(benchmark::State &State) {
   BenchLoan Bench = SolvedLoan((LONG)State.range(0));
-  std::vector<MORTRECORD> Rows = ChainedRows(Bench.Rows);
+  std::vector<MORTRECORD> Rows((std::size_t)Bench.Rows);
+  ChainRows(Rows.data(), Rows.size());
   FillSchedule(Rows.data(), &Bench.Loan, BENCH_START, BenchMonthNames());
   RequireRow(Rows.front(), Bench.First, "first row of the schedule");
   RequireRow(Rows.back(), Bench.Last, "last row of the schedule");
@@ -33,4 +27,4 @@ void BM_Schedule(benchmark::State &State) {
 
 } // namespace
 
-BENCHMARK(BM_Schedule)->Arg(480)->Arg(SCHEDULE_ROWS_MAX)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Schedule)->Arg(MONTHS_SPIN_MAX)->Arg(SCHEDULE_ROWS_MAX)->Unit(benchmark::kMicrosecond);

@@ -1,10 +1,11 @@
 // Replacing the schedule in the real dialog's table: remove the old rows,
 // allocate, fill and insert 65535 new ones, and paint the view once, all
-// through the same window-layer messages the dialog sends.
+// through the dialog's own ShowSchedule.
 #include "bench/check.h"
 #include "bench/dialog_host.h"
 #include "bench/loans.h"
 
+#include "ui/Dialogs.h"
 #include "ui/KorvaneRC.h"
 
 #include <benchmark/benchmark.h>
@@ -32,18 +33,6 @@ protected:
     return QObject::eventFilter(Watched, Event);
   }
 };
-
-void FillTable(HWND Dlg, const BenchLoan &Bench, const char (*MonthName)[CCH_MONTHNAME]) {
-  WinSendDlgItemMsg(Dlg, CNR_SCHEDULE, CM_REMOVERECORD, nullptr, MPFROM2SHORT(0, CMA_FREE));
-  auto *First = (PMORTRECORD)PVOIDFROMMR(WinSendDlgItemMsg(Dlg, CNR_SCHEDULE, CM_ALLOCRECORD,
-                                                           MPFROMLONG(sizeof(MORTRECORD) - sizeof(MINIRECORDCORE)),
-                                                           MPFROMSHORT((USHORT)Bench.Rows)));
-  Require(First != nullptr, "the table allocates the rows");
-  FillSchedule(First, &Bench.Loan, BENCH_START, MonthName);
-  RECORDINSERT Insert = {sizeof(RECORDINSERT), (PMINIRECORDCORE)(std::uintptr_t)CMA_FIRST, nullptr, TRUE, CMA_TOP,
-                         (ULONG)Bench.Rows};
-  WinSendDlgItemMsg(Dlg, CNR_SCHEDULE, CM_INSERTRECORD, MPFROMP(First), MPFROMP(&Insert));
-}
 
 // Lets the view lay itself out and paint, as it would once the dialog's
 // command returns; paints directly should the view have deferred it.
@@ -77,7 +66,7 @@ void CheckTable(HWND Dlg, QAbstractItemView *View, const BenchLoan &Bench) {
   Require(Model->rowCount() == Bench.Rows, "the view shows every row");
   const char *LastCells[] = {Bench.Last.Date, Bench.Last.Principal, Bench.Last.Interest, Bench.Last.Remaining,
                              Bench.Last.Total};
-  for (int Column = 0; Column < 5; ++Column) {
+  for (int Column = 0; Column < (int)SCHEDULE_COLUMNS; ++Column) {
     QString Cell = Model->index(Bench.Rows - 1, Column).data().toString();
     RequireText(Cell.toLatin1().constData(), LastCells[Column], "last row as the view shows it");
   }
@@ -91,12 +80,12 @@ void BM_TableFill(benchmark::State &State) {
   PaintCounter Counter;
   View->viewport()->installEventFilter(&Counter);
 
-  FillTable(Dlg, Bench, Mort->MonthName);
+  ShowSchedule(Mort, &Bench.Loan, BENCH_START);
   PaintView(View, Counter);
   CheckTable(Dlg, View, Bench);
 
   for (auto _ : State) {
-    FillTable(Dlg, Bench, Mort->MonthName);
+    ShowSchedule(Mort, &Bench.Loan, BENCH_START);
     PaintView(View, Counter);
   }
   View->viewport()->removeEventFilter(&Counter);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "cli/escape.h"
+#include "loan/limits.h"
 #include "loan/numtext.h"
 #include "loan/solver.h"
 
@@ -23,7 +24,8 @@ const char CLI_USAGE[] =
              "  --principal TEXT         the three texts read as the dialog's fields read them\n"
              "  --apr TEXT               (their first 31 characters); an omitted one counts as 0\n"
              "  --payment TEXT\n"
-             "  --months N               whole number 0 to 480 (default 360)\n"
+             "  --months N               whole number 0 to " MONTHS_SPIN_MAX_TEXT " (default " MONTHS_SPIN_DEFAULT_TEXT
+             ")\n"
              "  --first-payment YYYY-MM  the first row's month (default: the month after this one)\n"
              "  --format FORMAT          text: the report, byte for byte (default)\n"
              "                           csv:  month,principal,interest,remaining_principal,total_interest\n"
@@ -42,9 +44,6 @@ const char CLI_USAGE[] =
              "A reader that closes the pipe early ends the program quietly, by SIGPIPE.\n";
 
 namespace {
-
-constexpr ULONG MONTHS_MAX = 480;
-constexpr ULONG MONTHS_DEFAULT = 360;
 
 typedef char REASON[CLI_REASON_MAX];
 
@@ -99,7 +98,7 @@ BOOL ParseDigits(const char *Text, std::size_t Min, std::size_t Max, double *Val
 
 BOOL ParseMonths(const char *Text, ULONG *Months) {
   double Value;
-  if (!ParseDigits(Text, 1, 9, &Value) || Value > MONTHS_MAX)
+  if (!ParseDigits(Text, 1, 9, &Value) || Value > MONTHS_SPIN_MAX)
     return FALSE;
   *Months = (ULONG)Value;
   return TRUE;
@@ -155,7 +154,7 @@ BOOL TakePayment(const char *Value, CLIARGS *Args, REASON &) {
 
 BOOL TakeMonths(const char *Value, CLIARGS *Args, REASON &Reason) {
   return ParseMonths(Value, &Args->Months) ||
-         SetReason(Reason, "--months takes a whole number from 0 to 480, not ", Value);
+         SetReason(Reason, "--months takes a whole number from 0 to " MONTHS_SPIN_MAX_TEXT ", not ", Value);
 }
 
 BOOL TakeFirstPayment(const char *Value, CLIARGS *Args, REASON &Reason) {
@@ -210,7 +209,7 @@ const OPTION *FindOption(const char *Argument, std::size_t NameLength) {
 void SetDefaults(CLIARGS *Args) {
   *Args = CLIARGS{};
   Args->Radio = SOLVE_PAYMENT;
-  Args->Months = MONTHS_DEFAULT;
+  Args->Months = MONTHS_SPIN_DEFAULT;
   Args->Format = FORMAT_TEXT;
   Args->pszOutput = "-";
 }

@@ -11,10 +11,6 @@
 
 namespace {
 
-const MORTRECORD *NextRow(const MORTRECORD *Row) {
-  return (const MORTRECORD *)Row->RecordCore.preccNextRecord;
-}
-
 std::size_t Copy(const char *Text, char *Out) {
   std::size_t Length = std::strlen(Text);
   std::memcpy(Out, Text, Length + 1);
@@ -24,14 +20,6 @@ std::size_t Copy(const char *Text, char *Out) {
 std::size_t Nothing(const DOCUMENT *, char *Out) {
   Out[0] = '\0';
   return 0;
-}
-
-std::size_t TextHead(const DOCUMENT *Document, char *Out) {
-  return FormatReportHead(Document->Mort, Out);
-}
-
-std::size_t TextRow(const DOCUMENT *, const MORTRECORD *Row, char *Out) {
-  return FormatReportRow(Row, Out);
 }
 
 std::size_t CsvHead(const DOCUMENT *, char *Out) {
@@ -46,8 +34,8 @@ std::size_t CsvRow(const DOCUMENT *Document, const MORTRECORD *Row, char *Out) {
 std::size_t JsonHead(const DOCUMENT *Document, char *Out) {
   const char *Total = "0.00";
   char Last[CCH_MONEY];
-  for (const MORTRECORD *Row = Document->First; Row; Row = NextRow(Row)) {
-    if (!NextRow(Row)) {
+  for (const MORTRECORD *Row = Document->First; Row; Row = NextChainedRow(Row, nullptr)) {
+    if (!NextChainedRow(Row, nullptr)) {
       std::size_t Length = strnlen(Row->Money[3], CCH_MONEY - 1);
       std::memcpy(Last, Row->Money[3], Length);
       Last[Length] = '\0';
@@ -67,9 +55,8 @@ std::size_t JsonTail(const DOCUMENT *, char *Out) {
 
 // The longest piece any format writes, terminator included.
 constexpr std::size_t PIECE_MAX = 2048;
-static_assert(REPORT_HEAD_MAX <= PIECE_MAX && REPORT_ROW_MAX <= PIECE_MAX && CSV_ROW_MAX <= PIECE_MAX &&
-              sizeof CSV_HEADER <= PIECE_MAX && JSON_HEAD_MAX <= PIECE_MAX && JSON_ROW_MAX <= PIECE_MAX &&
-              sizeof JSON_TAIL <= PIECE_MAX);
+static_assert(CSV_ROW_MAX <= PIECE_MAX && sizeof CSV_HEADER <= PIECE_MAX && JSON_HEAD_MAX <= PIECE_MAX &&
+              JSON_ROW_MAX <= PIECE_MAX && sizeof JSON_TAIL <= PIECE_MAX);
 
 struct WRITER {
   FORMAT Format;
@@ -79,7 +66,6 @@ struct WRITER {
 };
 
 constexpr WRITER WRITERS[] = {
-    {FORMAT_TEXT, TextHead, TextRow, Nothing },
     {FORMAT_CSV,  CsvHead,  CsvRow,  Nothing },
     {FORMAT_JSON, JsonHead, JsonRow, JsonTail},
 };
@@ -97,13 +83,18 @@ void WriteDocument(OUTPUT *Output, FORMAT Format, const DOCUMENT *Document) {
       Output->fFailed = TRUE;
     return;
   }
+  // The report is the one that Save writes, walked the same way.
+  if (Format == FORMAT_TEXT) {
+    WriteReport(Document->Mort, Document->First, NextChainedRow, nullptr, WriteToOutput, Output);
+    return;
+  }
   const WRITER *Writer = &WRITERS[0];
   for (const WRITER &Each : WRITERS)
     if (Each.Format == Format)
       Writer = &Each;
   static char Piece[PIECE_MAX];
   OutputWrite(Output, Piece, Writer->Head(Document, Piece));
-  for (const MORTRECORD *Row = Document->First; Row; Row = NextRow(Row))
+  for (const MORTRECORD *Row = Document->First; Row; Row = NextChainedRow(Row, nullptr))
     OutputWrite(Output, Piece, Writer->Row(Document, Row, Piece));
   OutputWrite(Output, Piece, Writer->Tail(Document, Piece));
 }

@@ -28,10 +28,7 @@ PMORTRECORD AllocateRows(LONG Count) {
   if (Count == 0)
     return nullptr;
   PMORTRECORD Rows = (PMORTRECORD)std::calloc((std::size_t)Count, sizeof(MORTRECORD));
-  if (Rows)
-    for (LONG I = 0; I + 1 < Count; ++I)
-      Rows[I].RecordCore.preccNextRecord = &Rows[I + 1].RecordCore;
-  return Rows;
+  return Rows ? ChainRows(Rows, (std::size_t)Count) : nullptr;
 }
 
 BOOL IsStandardOutput(const char *Path) {
@@ -74,10 +71,7 @@ int Run(const CLIARGS *Args) {
   case SOLVED_OK:
     break;
   }
-  Mort.Principal = Loan.Principal;
-  Mort.APR = Loan.APR;
-  Mort.Months = Loan.Months;
-  Mort.Payment = Loan.Payment;
+  StoreLoan(&Mort, &Loan);
 
   CDATE Start = Args->fFirstPayment ? Args->FirstPayment : FirstPaymentMonthAt(std::time(nullptr));
   LONG Count = ScheduleRowCount(Loan.Months);

@@ -7,7 +7,7 @@
 
 #include "cli/escape.h"
 #include "cli/status.h"
-#include "platform/pm.h"
+#include "platform/pmdef.h"
 
 void ShowFailure(const char *Where, const char *Text, const char *Reason) {
   static char Shown[4 * CCHMAXPATH];

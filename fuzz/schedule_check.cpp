@@ -15,6 +15,7 @@
 #include "fuzz/checks.h"
 
 #include "Korvane.h"
+#include "loan/limits.h"
 #include "loan/numtext.h"
 #include "loan/schedule.h"
 #include "loan/solver.h"
@@ -23,13 +24,13 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <memory>
+#include <ctime>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr std::size_t FIELD_TEXT_MAX = 31;
-constexpr int SPIN_MAX = 480;
 
 struct INPUT {
   SHORT Radio;
@@ -63,7 +64,7 @@ double NextField(const std::uint8_t *&Data, const std::uint8_t *End) {
 INPUT ReadInput(const std::uint8_t *Data, std::size_t Size) {
   INPUT In{};
   In.Radio = (SHORT)(std::uint16_t)LittleEndian(Data, Size, 0, 2);
-  In.Spin = LittleEndian(Data, Size, 2, 2) % (SPIN_MAX + 1);
+  In.Spin = LittleEndian(Data, Size, 2, 2) % (MONTHS_SPIN_MAX + 1);
   In.Clock.tm_year = (int)LittleEndian(Data, Size, 4, 4);
   In.Clock.tm_mon = (int)(LittleEndian(Data, Size, 8, 1) % 12);
   In.Clock.tm_mday = 1;
@@ -168,35 +169,36 @@ const char *CheckPaidOff(const std::vector<MORTRECORD> &Rows, const LOAN &Loan) 
   return nullptr;
 }
 
-const char *CheckReport(const LOAN &Loan, const std::vector<MORTRECORD> &Rows) {
+// What the report walker handed over, one text per call.
+void Collect(void *Parts, const char *Bytes, std::size_t Size) {
+  static_cast<std::vector<std::string> *>(Parts)->emplace_back(Bytes, Size);
+}
+
+const char *CheckReport(const LOAN &Loan, std::vector<MORTRECORD> &Rows) {
   MORT Mort = Record();
-  Mort.Principal = Loan.Principal;
-  Mort.APR = Loan.APR;
-  Mort.Months = Loan.Months;
-  Mort.Payment = Loan.Payment;
-  std::unique_ptr<char[]> Head(new char[REPORT_HEAD_MAX]);
-  std::size_t Length = FormatReportHead(&Mort, Head.get());
-  if (Length >= REPORT_HEAD_MAX || std::strlen(Head.get()) != Length)
+  StoreLoan(&Mort, &Loan);
+  std::vector<std::string> Parts;
+  WriteReport(&Mort, ChainRows(Rows.data(), Rows.size()), NextChainedRow, nullptr, Collect, &Parts);
+  if (Parts.size() != 1 + Rows.size())
+    return "report does not hold the head and one line per row";
+  if (Parts[0].size() >= REPORT_HEAD_MAX || Parts[0].find('\0') != std::string::npos)
     return "report head length wrong";
-  std::unique_ptr<char[]> Line(new char[REPORT_ROW_MAX]);
-  for (const MORTRECORD &Row : Rows) {
-    Length = FormatReportRow(&Row, Line.get());
-    if (Length >= REPORT_ROW_MAX || std::strlen(Line.get()) != Length || Length < 2 ||
-        std::strcmp(Line.get() + Length - 2, "\r\n") != 0)
+  for (std::size_t I = 1; I < Parts.size(); ++I) {
+    const std::string &Line = Parts[I];
+    if (Line.size() >= REPORT_ROW_MAX || Line.find('\0') != std::string::npos || Line.size() < 2 ||
+        Line.compare(Line.size() - 2, 2, "\r\n") != 0)
       return "report row length wrong";
   }
   return nullptr;
 }
 
 const char *CheckRows(const INPUT &In, const LOAN &Loan, std::vector<MORTRECORD> &Rows) {
-  CDATE Start = FirstPaymentMonth(In.Clock);
+  CDATE Start = FirstPaymentMonth((std::int64_t)In.Clock.tm_year + 1900, In.Clock.tm_mon + 1);
   if (Start.day != 1 || Start.month < 1 || Start.month > 12)
     return "first payment month outside the calendar";
   if (Rows.empty())
     return nullptr;
-  for (std::size_t I = 0; I + 1 < Rows.size(); ++I)
-    Rows[I].RecordCore.preccNextRecord = &Rows[I + 1].RecordCore;
-  FillSchedule(Rows.data(), &Loan, Start, Record().MonthName);
+  FillSchedule(ChainRows(Rows.data(), Rows.size()), &Loan, Start, Record().MonthName);
   for (std::size_t I = 0; I < Rows.size(); ++I)
     if (const char *Why = CheckRowTexts(Rows[I], Record().MonthName[(Start.month - 1 + I) % 12]))
       return Why;

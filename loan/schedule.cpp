@@ -75,26 +75,26 @@ LONG ScheduleRowCount(double Months) {
   return (LONG)Months;
 }
 
-CDATE FirstPaymentMonth(const std::tm &Local) {
+CDATE FirstPaymentMonth(std::int64_t Year, int Month) {
   // Unsigned arithmetic wraps the year into 16 bits without overflowing.
-  CDATE Month = {1, 0, (USHORT)((unsigned)Local.tm_year + 1900u)};
-  if (Local.tm_mon >= 0 && Local.tm_mon < 11) {
-    Month.month = (UCHAR)(Local.tm_mon + 2);
+  CDATE First = {1, 0, (USHORT)(std::uint64_t)Year};
+  if (Month >= 1 && Month < 12) {
+    First.month = (UCHAR)(Month + 1);
   } else {
     // December, or a month that names none of the twelve: January next.
-    Month.month = 1;
-    Month.year = (USHORT)(Month.year + 1);
+    First.month = 1;
+    First.year = (USHORT)(First.year + 1);
   }
-  return Month;
+  return First;
 }
 
-CDATE FirstPaymentMonthAt(std::time_t Time) {
-  std::tm Local;
-  if (!localtime_r(&Time, &Local)) {
-    Local = std::tm{};
-    Local.tm_year = 70;
-  }
-  return FirstPaymentMonth(Local);
+PMORTRECORD ChainRows(PMORTRECORD Rows, std::size_t Count) {
+  if (Count == 0)
+    return nullptr;
+  for (std::size_t I = 0; I + 1 < Count; ++I)
+    Rows[I].RecordCore.preccNextRecord = &Rows[I + 1].RecordCore;
+  Rows[Count - 1].RecordCore.preccNextRecord = nullptr;
+  return Rows;
 }
 
 void FillSchedule(PMORTRECORD First, const LOAN *Loan, CDATE Start, const char (*MonthName)[CCH_MONTHNAME]) {

@@ -1,16 +1,15 @@
 // The amortization schedule: the first payment month and the texts of every
-// row. Pure computation over rows that the table allocated: it fills them in
-// place, allocates nothing and makes no window call. Included by ui/ and
-// cli/.
+// row. Pure computation over rows that the caller allocated: it fills them
+// in place, allocates nothing, reads no clock and makes no window call. May
+// be included by any layer.
 #pragma once
 
-#include <ctime>
+#include <cstddef>
+#include <cstdint>
 
 #include "Korvane.h"
+#include "loan/limits.h"
 #include "loan/solver.h"
-
-// The most rows one schedule holds.
-inline constexpr LONG SCHEDULE_ROWS_MAX = 65535;
 
 // The number of rows for Months payments: Months truncated toward zero,
 // 0 when negative or not a number, at most SCHEDULE_ROWS_MAX. The
@@ -18,15 +17,18 @@ inline constexpr LONG SCHEDULE_ROWS_MAX = 65535;
 //   ScheduleRowCount(361.0) -> 361     ScheduleRowCount(1e12) -> 65535
 LONG ScheduleRowCount(double Months);
 
-// The month after the one that Local (a local calendar time) lies in, day 1;
-// December gives January of the next year.
-//   2025-01-17 -> {1, 2, 2025}          2024-12-31 -> {1, 1, 2025}
-CDATE FirstPaymentMonth(const std::tm &Local);
+// The month after month Month (1 to 12) of year Year, day 1: the first
+// payment month when the current one is Month of Year. December, or a
+// month outside 1 to 12, gives January of the next year; the year is kept
+// in 16 bits and wraps like the record's field.
+//   2025, 1 -> {1, 2, 2025}     2024, 12 -> {1, 1, 2025}
+//   65535, 12 -> {1, 1, 0}
+CDATE FirstPaymentMonth(std::int64_t Year, int Month);
 
-// FirstPaymentMonth of the local time of the calendar time Time. A clock
-// that local time cannot express counts as January 1970, so the first row
-// is then February 1970.
-CDATE FirstPaymentMonthAt(std::time_t Time);
+// Links Count rows of one block in order, the last to null, the way the
+// table hands out what it allocated. Returns Rows, or null when Count is 0.
+//   ChainRows(Rows, 3) -> Rows[0] -> Rows[1] -> Rows[2] -> null
+PMORTRECORD ChainRows(PMORTRECORD Rows, std::size_t Count);
 
 // Fills the chain of rows that starts at First (linked by preccNextRecord,
 // ending at null) with the schedule of Loan from month Start on: each row's

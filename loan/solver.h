@@ -1,10 +1,10 @@
 // The loan solver: from the solve mode and the four quantities of a
 // fixed-rate loan it computes the unknown one, with the program's own
 // extended-precision arithmetic. Pure computation: no window, no clock, no
-// locale, no exceptions. Included by ui/ and cli/.
+// locale, no exceptions. May be included by any layer.
 #pragma once
 
-#include "platform/pm.h"
+#include "platform/pmdef.h"
 
 // The solve mode is the index of the selected radio button; every value
 // other than the first three solves for the payment.

@@ -1,7 +1,9 @@
 // The window layer: the handful of window-system types, records, constants
 // and functions that the program is written against, spelled as that window
-// system spells them. The application (Korvane.*, ui/) includes this header;
-// the implementation beside it maps every call onto Qt 6 Widgets.
+// system spells them. May be included by the dialogs (ui/), the start-up
+// (Korvane.cpp), the window layer itself and their tests and benchmarks;
+// the pure layers take their types from pmdef.h instead. The implementation
+// beside it maps every call onto Qt 6 Widgets.
 //
 // This header names no Qt type and pulls in no Qt header. Records use the
 // natural 64-bit layouts of this machine: sizes are always sizeof.
@@ -15,31 +17,12 @@
 //   - the message box and the Save As file dialog.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
-// ---- Basic types -----------------------------------------------------------
+#include "platform/pmdef.h"
 
-typedef std::uint32_t ULONG;
-typedef std::int32_t LONG;
-typedef std::uint16_t USHORT;
-typedef std::int16_t SHORT;
-typedef std::uint8_t UCHAR;
-typedef ULONG BOOL;
-typedef char *PSZ;
-typedef const char *PCSZ;
-typedef void *PVOID;
+// ---- Handles and message parameters ------------------------------------------
 
-enum : BOOL { FALSE = 0, TRUE = 1 };
-
-// Handles are small numbers looked up in the layer's own table.
-typedef std::uintptr_t LHANDLE;
-typedef LHANDLE HWND;
-typedef LHANDLE HAB;
-typedef LHANDLE HMQ;
-typedef LHANDLE HMODULE;
-
-inline constexpr LHANDLE NULLHANDLE = 0;
 inline constexpr HWND HWND_DESKTOP = 1;
 inline constexpr HWND HWND_TOP = 3;
 
@@ -55,7 +38,6 @@ inline MPARAM MPFROM2SHORT(USHORT lo, USHORT hi) { return MPFROMULONG(static_cas
 inline LONG LONGFROMMP(MPARAM mp) { return static_cast<LONG>(reinterpret_cast<std::intptr_t>(mp)); }
 inline ULONG ULONGFROMMP(MPARAM mp) { return static_cast<ULONG>(reinterpret_cast<std::uintptr_t>(mp)); }
 inline USHORT SHORT1FROMMP(MPARAM mp) { return static_cast<USHORT>(ULONGFROMMP(mp) & 0xFFFF); }
-inline USHORT SHORT2FROMMP(MPARAM mp) { return static_cast<USHORT>(ULONGFROMMP(mp) >> 16); }
 inline PVOID PVOIDFROMMP(MPARAM mp) { return mp; }
 inline MRESULT MRFROMLONG(LONG l) { return MPFROMLONG(l); }
 inline MRESULT MRFROMP(const void *p) { return MPFROMP(p); }
@@ -179,9 +161,6 @@ enum WINCLASS : ULONG {
   WC_CONTAINER = 37,
 };
 
-// Longest path the file dialog hands back, with its terminator.
-inline constexpr std::size_t CCHMAXPATH = 4096;
-
 // ---- Records -------------------------------------------------------------------
 
 typedef struct _SWP {
@@ -195,19 +174,6 @@ typedef struct _SWP {
   ULONG ulReserved1;
   ULONG ulReserved2;
 } SWP, *PSWP;
-
-typedef struct _CDATE {
-  UCHAR day;
-  UCHAR month;
-  USHORT year;
-} CDATE, *PCDATE;
-
-typedef struct _MINIRECORDCORE {
-  ULONG cb;
-  ULONG flRecordAttr;
-  struct _MINIRECORDCORE *preccNextRecord;
-  PSZ pszIcon;
-} MINIRECORDCORE, *PMINIRECORDCORE;
 
 typedef struct _FIELDINFO {
   ULONG cb;

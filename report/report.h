@@ -1,6 +1,8 @@
 // The report writer: the exact bytes of a schedule report, CR LF line ends
-// written explicitly. Pure formatting into caller buffers: no file, no
-// window, no locale. Included by ui/ and cli/; reportfile.h saves the bytes.
+// written explicitly, and the one walk over the rows that every report
+// takes. Pure formatting into caller buffers: no file, no window, no
+// locale, no exceptions. May be included by any layer; reportfile.h saves
+// the bytes.
 #pragma once
 
 #include <cstddef>
@@ -49,3 +51,21 @@ std::size_t FormatReportHead(const MORT *Mort, char *Out);
 //   "Feb 2025" 99.55 500.00 99900.45 500.00 ->
 //   "Feb 2025         99.55      500.00            99900.45          500.00\r\n"
 std::size_t FormatReportRow(const MORTRECORD *Row, char *Out);
+
+// The row after Row in the order the report lists them, or null after the
+// last one; Rows is the caller's own pointer, handed through.
+typedef const MORTRECORD *(*NEXTROW)(const MORTRECORD *Row, void *Rows);
+// Takes the next Size bytes of a report, the way the chart's sink does; Out
+// is the caller's own pointer.
+typedef void (*REPORTOUT)(void *Out, const char *Bytes, std::size_t Size);
+
+// Writes the report of Mort's loan: one call of Put with the head, then one
+// per row with its line, from First on in the order Next gives. A null
+// First writes the head alone.
+//   a 1-month loan of 100 at 0 % from Feb 2025 -> Put(head), then
+//   Put("Feb 2025        100.00        0.00                0.00            0.00\r\n")
+void WriteReport(const MORT *Mort, const MORTRECORD *First, NEXTROW Next, void *Rows, REPORTOUT Put, void *Out);
+
+// The row chained after Row through its preccNextRecord: the NEXTROW of
+// rows linked by ChainRows; Rows is not used.
+const MORTRECORD *NextChainedRow(const MORTRECORD *Row, void *Rows);

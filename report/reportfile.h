@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "platform/pm.h"
+#include "platform/pmdef.h"
 
 // The step of a save that failed.
 typedef enum _REPORTSTEP {

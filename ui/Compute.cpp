@@ -1,5 +1,5 @@
-// Compute: reads the controls, solves for the selected quantity, writes it
-// back, and rebuilds the schedule table from the result.
+// Compute and ShowSchedule: read the controls, solve for the selected
+// quantity, write it back, and rebuild the schedule table from the result.
 #include <ctime>
 
 #include "loan/numtext.h"
@@ -42,37 +42,6 @@ void ShowResult(HWND hwnd, SHORT Radio, const LOAN *Loan) {
   }
 }
 
-// Stores the loan, replaces every row with its schedule (one allocation,
-// one insertion), and returns TRUE even when no row could be allocated.
-BOOL BuildSchedule(PMORT Mort, const LOAN *Loan, std::time_t Time) {
-  HWND hwnd = Mort->hwndFrame;
-  Mort->Principal = Loan->Principal;
-  Mort->APR = Loan->APR;
-  Mort->Months = Loan->Months;
-  Mort->Payment = Loan->Payment;
-
-  WinSendDlgItemMsg(hwnd, CNR_SCHEDULE, CM_REMOVERECORD, nullptr, MPFROM2SHORT(0, CMA_FREE));
-  CDATE Start = FirstPaymentMonthAt(Time);
-  LONG Rows = ScheduleRowCount(Loan->Months);
-  PMORTRECORD pMortRecord = static_cast<PMORTRECORD>(PVOIDFROMMR(
-      WinSendDlgItemMsg(hwnd, CNR_SCHEDULE, CM_ALLOCRECORD, MPFROMULONG(sizeof(MORTRECORD) - sizeof(MINIRECORDCORE)),
-                        MPFROMSHORT(static_cast<USHORT>(Rows)))));
-  if (!pMortRecord) {
-    return TRUE;
-  }
-  FillSchedule(pMortRecord, Loan, Start, Mort->MonthName);
-
-  RECORDINSERT RecordInsert = {};
-  RecordInsert.cb = sizeof(RECORDINSERT);
-  RecordInsert.pRecordOrder = reinterpret_cast<PMINIRECORDCORE>(static_cast<std::uintptr_t>(CMA_FIRST));
-  RecordInsert.pRecordParent = nullptr;
-  RecordInsert.fInvalidateRecord = TRUE;
-  RecordInsert.zOrder = CMA_TOP;
-  RecordInsert.cRecordsInsert = static_cast<ULONG>(Rows);
-  WinSendDlgItemMsg(hwnd, CNR_SCHEDULE, CM_INSERTRECORD, MPFROMP(pMortRecord), MPFROMP(&RecordInsert));
-  return TRUE;
-}
-
 } // namespace
 
 BOOL Compute(PMORT Mort) {
@@ -100,5 +69,30 @@ BOOL Compute(PMORT Mort) {
     break;
   }
   ShowResult(hwnd, Radio, &Loan);
-  return BuildSchedule(Mort, &Loan, Time);
+  ShowSchedule(Mort, &Loan, FirstPaymentMonthAt(Time));
+  return TRUE;
+}
+
+void ShowSchedule(PMORT Mort, const LOAN *Loan, CDATE Start) {
+  HWND hwnd = Mort->hwndFrame;
+  StoreLoan(Mort, Loan);
+
+  WinSendDlgItemMsg(hwnd, CNR_SCHEDULE, CM_REMOVERECORD, nullptr, MPFROM2SHORT(0, CMA_FREE));
+  LONG Rows = ScheduleRowCount(Loan->Months);
+  PMORTRECORD pMortRecord = static_cast<PMORTRECORD>(PVOIDFROMMR(
+      WinSendDlgItemMsg(hwnd, CNR_SCHEDULE, CM_ALLOCRECORD, MPFROMULONG(sizeof(MORTRECORD) - sizeof(MINIRECORDCORE)),
+                        MPFROMSHORT(static_cast<USHORT>(Rows)))));
+  if (!pMortRecord) {
+    return;
+  }
+  FillSchedule(pMortRecord, Loan, Start, Mort->MonthName);
+
+  RECORDINSERT RecordInsert = {};
+  RecordInsert.cb = sizeof(RECORDINSERT);
+  RecordInsert.pRecordOrder = reinterpret_cast<PMINIRECORDCORE>(static_cast<std::uintptr_t>(CMA_FIRST));
+  RecordInsert.pRecordParent = nullptr;
+  RecordInsert.fInvalidateRecord = TRUE;
+  RecordInsert.zOrder = CMA_TOP;
+  RecordInsert.cRecordsInsert = static_cast<ULONG>(Rows);
+  WinSendDlgItemMsg(hwnd, CNR_SCHEDULE, CM_INSERTRECORD, MPFROMP(pMortRecord), MPFROMP(&RecordInsert));
 }

@@ -1,14 +1,21 @@
 // The main dialog: its procedure and the three commands it runs. Written
-// against the window layer (platform/pm.h) only; never includes Qt.
+// against the window layer (platform/pm.h) only; never includes Qt. May be
+// included by ui/, the start-up and the tests and benchmarks that drive the
+// dialog.
 #pragma once
 
 #include "Korvane.h"
+#include "platform/pm.h"
 
 MRESULT MainDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Reads the controls, solves for the selected quantity, writes it back and
 // rebuilds the schedule; FALSE when the computation was refused.
 BOOL Compute(PMORT Mort);
+// Keeps Loan in the record and replaces every row of the table with its
+// schedule from month Start on: one allocation, one insertion. The table
+// stays empty when the rows cannot be allocated.
+void ShowSchedule(PMORT Mort, const LOAN *Loan, CDATE Start);
 // Asks for a file name and writes the report of the last computation and
 // the table's rows; FALSE when cancelled or when nothing could be saved.
 BOOL SaveFile(PMORT Mort);

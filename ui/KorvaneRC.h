@@ -1,5 +1,6 @@
-// Ids of the program's resources: the main dialog, its twelve controls and
-// the icon. Shared by the resource script and the dialog code in ui/.
+// Ids of the program's resources: the main dialog and its twelve controls.
+// May be included by ui/, the start-up and the tests and benchmarks that
+// drive the dialog; names ids only.
 #pragma once
 
 enum : unsigned {
@@ -15,6 +16,5 @@ enum : unsigned {
   EF_PAYMENT = 109,
   PB_SAVE = 110,
   PB_COMPUTE = 111,
-  ICO_MAIN = 1000,
 };
 // The Exit button uses the window system's DID_OK (1).

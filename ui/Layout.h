@@ -1,10 +1,11 @@
 // The dialog's geometry as plain arithmetic: where the dialog sits on the
 // screen and where its twelve controls sit inside it. Extended-precision
-// products of integers and double fractions, truncated toward zero. Included
-// by ui/ and its tests; makes no window call.
+// products of integers and double fractions, truncated toward zero. May be
+// included by ui/ and its tests; makes no window call, only the window
+// layer's records and constants are named.
 #pragma once
 
-#include "Korvane.h"
+#include "platform/pm.h"
 
 // The number of controls the layout places.
 inline constexpr ULONG LAYOUT_CONTROLS = 12;

@@ -2,13 +2,14 @@
 // and runs Compute, Save and Exit.
 #include <cstddef>
 
+#include "loan/limits.h"
 #include "ui/Dialogs.h"
 #include "ui/KorvaneRC.h"
 #include "ui/Layout.h"
 
 namespace {
 
-// The five columns: Date, then the four amounts of MoneyString[0..3].
+// The columns: Date, then the four amounts of MoneyString[0..3].
 void FillColumns(PMORT Mort, PFIELDINFO pFirstFieldInfo) {
   PFIELDINFO pFieldInfo = pFirstFieldInfo;
   pFieldInfo->cb = sizeof(FIELDINFO);
@@ -19,7 +20,8 @@ void FillColumns(PMORT Mort, PFIELDINFO pFirstFieldInfo) {
   pFieldInfo->cxWidth = 0;
 
   ULONG Temp = 1;
-  for (pFieldInfo = pFieldInfo->pNextFieldInfo; pFieldInfo && Temp <= 4; pFieldInfo = pFieldInfo->pNextFieldInfo) {
+  for (pFieldInfo = pFieldInfo->pNextFieldInfo; pFieldInfo && Temp < SCHEDULE_COLUMNS;
+       pFieldInfo = pFieldInfo->pNextFieldInfo) {
     pFieldInfo->cb = sizeof(FIELDINFO);
     pFieldInfo->flData = CFA_STRING | CFA_FIREADONLY | CFA_HORZSEPARATOR;
     pFieldInfo->flTitle = CFA_FITITLEREADONLY;
@@ -37,7 +39,7 @@ void SetUpTable(HWND hwnd, PMORT Mort, PFIELDINFO pFirstFieldInfo) {
   FieldInfoInsert.cb = sizeof(FIELDINFOINSERT);
   FieldInfoInsert.pFieldInfoOrder = reinterpret_cast<PFIELDINFO>(static_cast<std::uintptr_t>(CMA_FIRST));
   FieldInfoInsert.fInvalidateFieldInfo = TRUE;
-  FieldInfoInsert.cFieldInfoInsert = 5;
+  FieldInfoInsert.cFieldInfoInsert = SCHEDULE_COLUMNS;
   WinSendDlgItemMsg(hwnd, CNR_SCHEDULE, CM_INSERTDETAILFIELDINFO, MPFROMP(pFirstFieldInfo), MPFROMP(&FieldInfoInsert));
 
   CNRINFO ContainerInfo = {};
@@ -51,13 +53,13 @@ void SetUpTable(HWND hwnd, PMORT Mort, PFIELDINFO pFirstFieldInfo) {
 MRESULT InitDlg(HWND hwnd, PMORT Mort) {
   WinSetWindowPtr(hwnd, QWL_USER, Mort);
   Mort->hwndFrame = hwnd;
-  WinSendDlgItemMsg(hwnd, SPB_MONTHS, SPBM_SETLIMITS, MPFROMLONG(480), MPFROMLONG(0));
-  WinSendDlgItemMsg(hwnd, SPB_MONTHS, SPBM_SETCURRENTVALUE, MPFROMLONG(360), nullptr);
+  WinSendDlgItemMsg(hwnd, SPB_MONTHS, SPBM_SETLIMITS, MPFROMLONG(MONTHS_SPIN_MAX), MPFROMLONG(0));
+  WinSendDlgItemMsg(hwnd, SPB_MONTHS, SPBM_SETCURRENTVALUE, MPFROMLONG(MONTHS_SPIN_DEFAULT), nullptr);
   // Posted: the Payment button is selected once the dialog runs.
   WinPostMsg(WinWindowFromID(hwnd, RB_PAYMENT), BM_SETCHECK, MPFROMSHORT(1), nullptr);
 
-  PFIELDINFO pFirstFieldInfo = static_cast<PFIELDINFO>(
-      PVOIDFROMMR(WinSendDlgItemMsg(hwnd, CNR_SCHEDULE, CM_ALLOCDETAILFIELDINFO, MPFROMSHORT(5), nullptr)));
+  PFIELDINFO pFirstFieldInfo = static_cast<PFIELDINFO>(PVOIDFROMMR(
+      WinSendDlgItemMsg(hwnd, CNR_SCHEDULE, CM_ALLOCDETAILFIELDINFO, MPFROMSHORT(SCHEDULE_COLUMNS), nullptr)));
   if (pFirstFieldInfo) {
     SetUpTable(hwnd, Mort, pFirstFieldInfo);
   } else {

@@ -10,19 +10,16 @@
 
 namespace {
 
-PMORTRECORD QueryRecord(HWND hwnd, PMORTRECORD pMortRecord, USHORT Command) {
-  return static_cast<PMORTRECORD>(PVOIDFROMMR(WinSendDlgItemMsg(
-      hwnd, CNR_SCHEDULE, CM_QUERYRECORD, MPFROMP(pMortRecord), MPFROM2SHORT(Command, CMA_ITEMORDER))));
+// The row after Row in table order, the first one for a null Row; Mort is
+// the dialog's record.
+const MORTRECORD *NextTableRow(const MORTRECORD *Row, void *Mort) {
+  return static_cast<const MORTRECORD *>(
+      PVOIDFROMMR(WinSendDlgItemMsg(static_cast<PMORT>(Mort)->hwndFrame, CNR_SCHEDULE, CM_QUERYRECORD, MPFROMP(Row),
+                                    MPFROM2SHORT(Row ? CMA_NEXT : CMA_FIRST, CMA_ITEMORDER))));
 }
 
-void WriteReport(PMORT Mort, REPORTFILE *File) {
-  char Head[REPORT_HEAD_MAX];
-  ReportFileWrite(File, Head, FormatReportHead(Mort, Head));
-  char Line[REPORT_ROW_MAX];
-  for (PMORTRECORD pMortRecord = QueryRecord(Mort->hwndFrame, nullptr, CMA_FIRST); pMortRecord;
-       pMortRecord = QueryRecord(Mort->hwndFrame, pMortRecord, CMA_NEXT)) {
-    ReportFileWrite(File, Line, FormatReportRow(pMortRecord, Line));
-  }
+void PutInFile(void *File, const char *Bytes, std::size_t Size) {
+  ReportFileWrite(static_cast<REPORTFILE *>(File), Bytes, Size);
 }
 
 } // namespace
@@ -44,7 +41,7 @@ BOOL SaveFile(PMORT Mort) {
     WinMessageBox(HWND_DESKTOP, Mort->hwndFrame, Mort->szCantOpen, Mort->szCantOpenTitle, 0, MB_ERROR);
     return FALSE;
   }
-  WriteReport(Mort, &File);
+  WriteReport(Mort, NextTableRow(nullptr, Mort), NextTableRow, Mort, PutInFile, &File);
   if (!ReportFileCommit(&File)) {
     WinMessageBox(HWND_DESKTOP, Mort->hwndFrame, Mort->szCantWrite, Mort->szCantOpenTitle, 0, MB_ERROR);
     return FALSE;

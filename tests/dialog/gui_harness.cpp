@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "loan/schedule.h"
 #include "platform/pmtest.h"
 #include "platform/pmtest_qt.h"
 #include "report/report.h"
@@ -101,18 +102,24 @@ std::string FieldText(HWND Dialog, ULONG Id) {
   return ControlAs<QLineEdit>(Dialog, Id)->text().toStdString();
 }
 
+namespace {
+
+void AppendTo(void *Text, const char *Bytes, std::size_t Size) {
+  static_cast<std::string *>(Text)->append(Bytes, Size);
+}
+
+} // namespace
+
 std::string ExpectedReport(const MORT &Mort, HWND Dialog) {
-  char Head[REPORT_HEAD_MAX];
-  std::string Bytes(Head, FormatReportHead(&Mort, Head));
-  for (int Index = 0; Index < RowCount(Dialog); ++Index) {
-    MORTRECORD Record = {};
-    std::vector<std::string> Cells = Row(Dialog, Index);
-    Cells[0].copy(Record.Date, sizeof Record.Date - 1);
-    for (int Money = 0; Money < 4; ++Money) {
-      Cells[1 + Money].copy(Record.Money[Money], sizeof Record.Money[Money] - 1);
+  std::vector<MORTRECORD> Records((std::size_t)RowCount(Dialog));
+  for (std::size_t Index = 0; Index < Records.size(); ++Index) {
+    std::vector<std::string> Cells = Row(Dialog, (int)Index);
+    Cells[0].copy(Records[Index].Date, sizeof Records[Index].Date - 1);
+    for (std::size_t Money = 0; Money + 1 < SCHEDULE_COLUMNS; ++Money) {
+      Cells[1 + Money].copy(Records[Index].Money[Money], sizeof Records[Index].Money[Money] - 1);
     }
-    char Line[REPORT_ROW_MAX];
-    Bytes.append(Line, FormatReportRow(&Record, Line));
   }
+  std::string Bytes;
+  WriteReport(&Mort, ChainRows(Records.data(), Records.size()), NextChainedRow, nullptr, AppendTo, &Bytes);
   return Bytes;
 }

@@ -16,10 +16,7 @@ namespace {
 // Rows linked the way the table hands them out: one block, chained.
 struct Chain {
   std::vector<MORTRECORD> Rows;
-  explicit Chain(LONG Count) : Rows((std::size_t)Count) {
-    for (std::size_t I = 0; I + 1 < Rows.size(); ++I)
-      Rows[I].RecordCore.preccNextRecord = &Rows[I + 1].RecordCore;
-  }
+  explicit Chain(LONG Count) : Rows((std::size_t)Count) { ChainRows(Rows.data(), Rows.size()); }
   PMORTRECORD First() { return Rows.empty() ? nullptr : &Rows[0]; }
 };
 
@@ -175,64 +172,39 @@ TEST(ScheduleRowCount, TruncatesWithinTheTableLimits) {
   }
 }
 
-std::tm LocalDay(int Year, int Month, int Day) {
-  std::tm Local{};
-  Local.tm_year = Year - 1900;
-  Local.tm_mon = Month - 1;
-  Local.tm_mday = Day;
-  return Local;
-}
-
 TEST(FirstPaymentMonth, IsTheMonthAfterTheLocalOne) {
   static const struct {
-    std::tm Local;
-    UCHAR Month;
-    USHORT Year;
+    std::int64_t Year;
+    int Month;
+    UCHAR FirstMonth;
+    USHORT FirstYear;
   } Cases[] = {
-      {LocalDay(2025,  1,  17), 2,  2025         },
-      {LocalDay(2024,  12, 31), 1,  2025         },
-      {LocalDay(2024,  11, 30), 12, 2024         },
-      {LocalDay(1970,  1,  1),  2,  1970         },
-      {LocalDay(65535, 12, 1),  1,  0            }, // the 16-bit year wraps
-      {LocalDay(70000, 3,  1),  4,  70000 % 65536},
+      {2025,  1,  2,  2025         },
+      {2024,  12, 1,  2025         },
+      {2024,  11, 12, 2024         },
+      {1970,  1,  2,  1970         },
+      {65535, 12, 1,  0            }, // the 16-bit year wraps
+      {70000, 3,  4,  70000 % 65536},
+      {2025,  13, 1,  2026         }, // no such month: January next
+      {2025,  0,  1,  2026         },
   };
   for (const auto &Case : Cases) {
-    SCOPED_TRACE(Case.Local.tm_year + 1900);
-    CDATE Month = FirstPaymentMonth(Case.Local);
+    SCOPED_TRACE(testing::Message() << Case.Year << "-" << Case.Month);
+    CDATE Month = FirstPaymentMonth(Case.Year, Case.Month);
     EXPECT_EQ(Month.day, 1);
-    EXPECT_EQ(Month.month, Case.Month);
-    EXPECT_EQ(Month.year, Case.Year);
+    EXPECT_EQ(Month.month, Case.FirstMonth);
+    EXPECT_EQ(Month.year, Case.FirstYear);
   }
 }
 
-// The clock's own time in UTC; one that local time cannot express (its
-// year does not fit an int) starts the schedule in February 1970.
-TEST(FirstPaymentMonthAt, ReadsTheClockInLocalTime) {
-  const char *Saved = std::getenv("TZ");
-  std::string Zone = Saved ? Saved : "";
-  setenv("TZ", "UTC", 1);
-  tzset();
-  static const struct {
-    std::time_t Time;
-    UCHAR Month;
-    USHORT Year;
-  } Cases[] = {
-      {1734264000,                              1, 2025}, // 2024-12-15 12:00
-      {1736942400,                              2, 2025}, // 2025-01-15 12:00
-      {std::numeric_limits<std::time_t>::max(), 2, 1970},
-  };
-  for (const auto &Case : Cases) {
-    SCOPED_TRACE(Case.Time);
-    CDATE Month = FirstPaymentMonthAt(Case.Time);
-    EXPECT_EQ(Month.day, 1);
-    EXPECT_EQ(Month.month, Case.Month);
-    EXPECT_EQ(Month.year, Case.Year);
-  }
-  if (Saved)
-    setenv("TZ", Zone.c_str(), 1);
-  else
-    unsetenv("TZ");
-  tzset();
+TEST(ChainRows, LinksEachRowToTheNextAndTheLastToNull) {
+  std::vector<MORTRECORD> Rows(3);
+  Rows[2].RecordCore.preccNextRecord = &Rows[0].RecordCore;
+  EXPECT_EQ(ChainRows(Rows.data(), Rows.size()), &Rows[0]);
+  EXPECT_EQ(Rows[0].RecordCore.preccNextRecord, &Rows[1].RecordCore);
+  EXPECT_EQ(Rows[1].RecordCore.preccNextRecord, &Rows[2].RecordCore);
+  EXPECT_EQ(Rows[2].RecordCore.preccNextRecord, nullptr);
+  EXPECT_EQ(ChainRows(Rows.data(), 0), nullptr);
 }
 
 } // namespace

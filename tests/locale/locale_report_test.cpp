@@ -30,29 +30,23 @@ const LOANTEXTS LOANS[] = {
     {SOLVE_PAYMENT,   "1e30",       "-inf",   "",       12 },
 };
 
+void AppendTo(void *Text, const char *Bytes, std::size_t Size) {
+  static_cast<std::string *>(Text)->append(Bytes, Size);
+}
+
 std::string Report(const LOANTEXTS &Texts) {
   MORT Mort{};
   Initialize(&Mort);
   LOAN Loan = {ParseDouble(Texts.Principal, nullptr), ParseDouble(Texts.APR, nullptr), Texts.Months,
                ParseDouble(Texts.Payment, nullptr), 0};
   EXPECT_EQ(Solve(Texts.Radio, &Loan), SOLVED_OK);
-  Mort.Principal = Loan.Principal;
-  Mort.APR = Loan.APR;
-  Mort.Months = Loan.Months;
-  Mort.Payment = Loan.Payment;
+  StoreLoan(&Mort, &Loan);
   std::vector<MORTRECORD> Rows((std::size_t)ScheduleRowCount(Loan.Months));
-  for (std::size_t I = 0; I + 1 < Rows.size(); ++I)
-    Rows[I].RecordCore.preccNextRecord = &Rows[I + 1].RecordCore;
-  if (!Rows.empty())
-    FillSchedule(Rows.data(), &Loan, CDATE{1, 2, 2025}, Mort.MonthName);
-  char Head[REPORT_HEAD_MAX];
-  FormatReportHead(&Mort, Head);
-  std::string Bytes = Head;
-  for (const MORTRECORD &Row : Rows) {
-    char Line[REPORT_ROW_MAX];
-    FormatReportRow(&Row, Line);
-    Bytes += Line;
-  }
+  PMORTRECORD First = ChainRows(Rows.data(), Rows.size());
+  if (First)
+    FillSchedule(First, &Loan, CDATE{1, 2, 2025}, Mort.MonthName);
+  std::string Bytes;
+  WriteReport(&Mort, First, NextChainedRow, nullptr, AppendTo, &Bytes);
   return Bytes;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "loan/schedule.h"
 
@@ -125,6 +126,50 @@ TEST(ReportRow, UnterminatedTextsAreCutAtTheirField) {
   std::memset(&Record, 'x', sizeof Record);
   std::string Line = RowLine(Record);
   EXPECT_EQ(Line, std::string(CCH_DATE, 'x') + "  " + std::string(4 * CCH_MONEY, 'x') + "\r\n");
+}
+
+// Every text the walker hands over, one entry per call.
+void Collect(void *Parts, const char *Bytes, std::size_t Size) {
+  static_cast<std::vector<std::string> *>(Parts)->emplace_back(Bytes, Size);
+}
+
+TEST(WriteReport, ContractExample) {
+  MORT Mort{};
+  Initialize(&Mort);
+  LOAN Loan = {100, 0, 1, 0, 0};
+  ASSERT_EQ(Solve(SOLVE_PAYMENT, &Loan), SOLVED_OK);
+  StoreLoan(&Mort, &Loan);
+  MORTRECORD Rows[1] = {};
+  FillSchedule(ChainRows(Rows, 1), &Loan, CDATE{1, 2, 2025}, Mort.MonthName);
+  std::vector<std::string> Parts;
+  WriteReport(&Mort, Rows, NextChainedRow, nullptr, Collect, &Parts);
+  EXPECT_EQ(Parts, (std::vector<std::string>{
+                       std::string(HEAD_TOP) +
+                           "Principal: 100.00   APR: 0.000%   # of months: 1   Payment: 100.00\r\n\r\n" + HEAD_TABLE,
+                       "Feb 2025        100.00        0.00                0.00            0.00\r\n"}));
+}
+
+// The rows come in the order of the caller's next-row function, whatever
+// their chain says; with no first row the head stands alone.
+TEST(WriteReport, FollowsTheCallersOrder) {
+  MORT Mort{};
+  Initialize(&Mort);
+  MORTRECORD Rows[3] = {Row("Jan 2025", "1", "0", "0", "0"), Row("Feb 2025", "2", "0", "0", "0"),
+                        Row("Mar 2025", "3", "0", "0", "0")};
+  ChainRows(Rows, 3);
+  struct BACKWARDS {
+    static const MORTRECORD *Next(const MORTRECORD *Row, void *First) { return Row == First ? nullptr : Row - 1; }
+  };
+  std::vector<std::string> Parts;
+  WriteReport(&Mort, &Rows[2], BACKWARDS::Next, &Rows[0], Collect, &Parts);
+  ASSERT_EQ(Parts.size(), 4u);
+  EXPECT_EQ(Parts[1].substr(0, 8), "Mar 2025");
+  EXPECT_EQ(Parts[2].substr(0, 8), "Feb 2025");
+  EXPECT_EQ(Parts[3].substr(0, 8), "Jan 2025");
+  Parts.clear();
+  WriteReport(&Mort, nullptr, NextChainedRow, nullptr, Collect, &Parts);
+  ASSERT_EQ(Parts.size(), 1u);
+  EXPECT_EQ(Parts[0].substr(Parts[0].size() - std::strlen(HEAD_TABLE)), HEAD_TABLE);
 }
 
 } // namespace
