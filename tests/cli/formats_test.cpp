@@ -132,7 +132,9 @@ std::string Typed(const std::string &Figure) {
 std::string ReadBack(const char *Reader, const std::string &Bytes, const TempFolder &Temp) {
   std::string Path = Temp / "output";
   std::ofstream(Path, std::ios::binary) << Bytes;
-  PROGRAMRUN Got = RunProgram(PYTHON, {"-c", Reader, Path});
+  PROGRAMSETUP Host;
+  Host.HostProgram = true;
+  PROGRAMRUN Got = RunProgram(PYTHON, {"-c", Reader, Path}, Host);
   EXPECT_EQ(Got.Exit, 0) << Got.Err;
   return Got.Out;
 }

@@ -19,7 +19,7 @@ PROGRAMRUN RunProgram(const std::string &Program, const std::vector<std::string>
   int OutFd = open(OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   int ErrFd = open(ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<char *> Argv;
-  if (*KORVANE_EMULATOR) {
+  if (*KORVANE_EMULATOR && !Setup.HostProgram) {
     Argv.push_back(const_cast<char *>(KORVANE_EMULATOR));
   }
   Argv.push_back(const_cast<char *>(Program.c_str()));

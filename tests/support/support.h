@@ -43,6 +43,10 @@ struct PROGRAMSETUP {
   rlim_t FileSizeLimit = RLIM_INFINITY;
   // SIGPIPE ignored, as some parents leave it for their children.
   bool PipeSignalIgnored = false;
+  // A program of the machine that runs the tests (python3, a shell): started
+  // directly even in a cross build, where the project's own programs start
+  // through the build's emulator.
+  bool HostProgram = false;
 };
 
 // What a program did: its exit code as a shell reports it (128 + signal when
