@@ -146,14 +146,26 @@ case "$case_name" in
     file=$src/packaging/completions/_korvane-cli
     head -1 "$file" | grep -qx '#compdef korvane-cli' || fail "the first line does not name korvane-cli"
     out=$(zsh -n "$file" 2>&1) || fail "zsh: $out"
-    grep -qF ':mode:(principal apr months payment)' "$file" ||
-      fail "--solve does not offer the four modes"
-    grep -qF ':format:(text csv json svg)' "$file" || fail "--format does not offer the formats"
+    here=$(cd "$(dirname "$0")" && pwd)
+    # complete_line LINE: the candidates offered at the end of LINE, sorted.
+    complete_line() {
+      rm -f "$work/offers" "$work/offers.done"
+      timeout 30 zsh -f "$here/zsh_complete.zsh" "$src/packaging/completions" "$work/offers" "$1" ||
+        fail "zsh completed nothing for '$1'"
+      grep -v '^$' "$work/offers" | sort -u | tr '\n' ' '
+    }
+    got=$(complete_line "korvane-cli --solve ")
+    [ "$got" = "$modes " ] || fail "after --solve offered '$got'"
+    got=$(complete_line "korvane-cli --format=")
+    [ "$got" = "$formats " ] || fail "after --format= offered '$got'"
+    touch "$work/loans.csv"
     for option in --output --batch; do
-      grep -qE -- "'$option=.*:_files'" "$file" || fail "$option does not complete file names"
+      got=$(complete_line "korvane-cli $option $work/loans.")
+      grep -qw loans.csv <<<"$got" || fail "after $option offered '$got', not the file"
     done
+    offered=$(complete_line "korvane-cli --" | tr ' ' '\n')
     for option in $(help_options "$cli"); do
-      grep -qE -- "(^|[^a-z-])$option([=[}]|$)" "$file" || fail "does not offer $option"
+      grep -qx -- "$option" <<<"$offered" || fail "does not offer $option"
     done
     ;;
 
