@@ -50,16 +50,20 @@ TEST_P(CliUnderCountry, ShownAndSavedReportsAreTheSameBytes) {
   if (std::setlocale(LC_ALL, GetParam()) == nullptr)
     GTEST_SKIP() << GetParam() << " is not installed (scripts/install-deps generates it)";
   std::setlocale(LC_ALL, "C");
-  for (const auto &Loan : LOANS) {
-    SCOPED_TRACE(Loan[1] + " " + Loan[3]);
-    CLIRUN Plain = RunUnder("C", Loan);
-    ASSERT_EQ(Plain.Exit, 0);
-    ASSERT_FALSE(Plain.Shown.empty());
-    ASSERT_EQ(Plain.Saved, Plain.Shown);
-    CLIRUN Country = RunUnder(GetParam(), Loan);
-    EXPECT_EQ(Country.Exit, 0);
-    EXPECT_EQ(Country.Shown, Plain.Shown);
-    EXPECT_EQ(Country.Saved, Plain.Saved);
+  for (const auto &Each : LOANS) {
+    for (const char *Format : {"text", "csv", "json"}) {
+      SCOPED_TRACE(Each[1] + " " + Each[3] + " " + Format);
+      std::vector<std::string> Loan = Each;
+      Loan.insert(Loan.end(), {"--format", Format});
+      CLIRUN Plain = RunUnder("C", Loan);
+      ASSERT_EQ(Plain.Exit, 0);
+      ASSERT_FALSE(Plain.Shown.empty());
+      ASSERT_EQ(Plain.Saved, Plain.Shown);
+      CLIRUN Country = RunUnder(GetParam(), Loan);
+      EXPECT_EQ(Country.Exit, 0);
+      EXPECT_EQ(Country.Shown, Plain.Shown);
+      EXPECT_EQ(Country.Saved, Plain.Saved);
+    }
   }
 }
 
