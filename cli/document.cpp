@@ -1,5 +1,6 @@
-// The formats of korvane-cli's output, one row of WRITERS each: what comes
-// before the rows, each row, and what comes after them.
+// The formats of korvane-cli's output, one row of WRITERS each. The report
+// and the chart are written by report/ through a byte sink; CSV and JSON a
+// piece at a time: the head, each row, the tail.
 #include "cli/document.h"
 
 #include <cstring>
@@ -11,27 +12,34 @@
 
 namespace {
 
-std::size_t Copy(const char *Text, char *Out) {
-  std::size_t Length = std::strlen(Text);
-  std::memcpy(Out, Text, Length + 1);
-  return Length;
+// The longest piece the CSV and JSON writers write, terminator included.
+constexpr std::size_t PIECE_MAX = 2048;
+static_assert(CSV_ROW_MAX <= PIECE_MAX && sizeof CSV_HEADER <= PIECE_MAX && JSON_HEAD_MAX <= PIECE_MAX &&
+              JSON_ROW_MAX <= PIECE_MAX && sizeof JSON_TAIL <= PIECE_MAX);
+
+char Piece[PIECE_MAX];
+
+void WriteToOutput(void *Output, const char *Bytes, std::size_t Size) {
+  OutputWrite((OUTPUT *)Output, Bytes, Size);
 }
 
-std::size_t Nothing(const DOCUMENT *, char *Out) {
-  Out[0] = '\0';
-  return 0;
+void WriteText(const char *Text, OUTPUT *Output) {
+  OutputWrite(Output, Text, std::strlen(Text));
 }
 
-std::size_t CsvHead(const DOCUMENT *, char *Out) {
-  return Copy(CSV_HEADER, Out);
+// The report that Save writes, walked the same way.
+void WriteTextReport(OUTPUT *Output, const DOCUMENT *Document) {
+  WriteReport(Document->Mort, Document->First, NextChainedRow, nullptr, WriteToOutput, Output);
 }
 
-std::size_t CsvRow(const DOCUMENT *Document, const MORTRECORD *Row, char *Out) {
-  return FormatCsvRow(Row, Document->Mort->MonthName, Out);
+void WriteCsv(OUTPUT *Output, const DOCUMENT *Document) {
+  WriteText(CSV_HEADER, Output);
+  for (const MORTRECORD *Row = Document->First; Row; Row = NextChainedRow(Row, nullptr))
+    OutputWrite(Output, Piece, FormatCsvRow(Row, Document->Mort->MonthName, Piece));
 }
 
 // The total interest is the last row's; a loan without rows paid none.
-std::size_t JsonHead(const DOCUMENT *Document, char *Out) {
+void WriteJson(OUTPUT *Output, const DOCUMENT *Document) {
   const char *Total = "0.00";
   char Last[CCH_MONEY];
   for (const MORTRECORD *Row = Document->First; Row; Row = NextChainedRow(Row, nullptr)) {
@@ -42,59 +50,35 @@ std::size_t JsonHead(const DOCUMENT *Document, char *Out) {
       Total = Last;
     }
   }
-  return FormatJsonHead(Document->Mort, SolveName(Document->Radio), Document->FirstPayment, Total, Out);
+  OutputWrite(Output, Piece,
+              FormatJsonHead(Document->Mort, SolveName(Document->Radio), Document->FirstPayment, Total, Piece));
+  for (const MORTRECORD *Row = Document->First; Row; Row = NextChainedRow(Row, nullptr))
+    OutputWrite(Output, Piece, FormatJsonRow(Row, Document->Mort->MonthName, Row == Document->First, Piece));
+  WriteText(JSON_TAIL, Output);
 }
 
-std::size_t JsonRow(const DOCUMENT *Document, const MORTRECORD *Row, char *Out) {
-  return FormatJsonRow(Row, Document->Mort->MonthName, Row == Document->First, Out);
+// A chart is drawn from all rows at once, not a row at a time.
+void WriteSvg(OUTPUT *Output, const DOCUMENT *Document) {
+  if (!WriteChart(Document->Mort, Document->First, WriteToOutput, Output))
+    Output->fFailed = TRUE;
 }
-
-std::size_t JsonTail(const DOCUMENT *, char *Out) {
-  return Copy(JSON_TAIL, Out);
-}
-
-// The longest piece any format writes, terminator included.
-constexpr std::size_t PIECE_MAX = 2048;
-static_assert(CSV_ROW_MAX <= PIECE_MAX && sizeof CSV_HEADER <= PIECE_MAX && JSON_HEAD_MAX <= PIECE_MAX &&
-              JSON_ROW_MAX <= PIECE_MAX && sizeof JSON_TAIL <= PIECE_MAX);
 
 struct WRITER {
   FORMAT Format;
-  std::size_t (*Head)(const DOCUMENT *Document, char *Out);
-  std::size_t (*Row)(const DOCUMENT *Document, const MORTRECORD *Row, char *Out);
-  std::size_t (*Tail)(const DOCUMENT *Document, char *Out);
+  void (*Write)(OUTPUT *Output, const DOCUMENT *Document);
 };
 
 constexpr WRITER WRITERS[] = {
-    {FORMAT_CSV,  CsvHead,  CsvRow,  Nothing },
-    {FORMAT_JSON, JsonHead, JsonRow, JsonTail},
+    {FORMAT_TEXT, WriteTextReport},
+    {FORMAT_CSV,  WriteCsv       },
+    {FORMAT_JSON, WriteJson      },
+    {FORMAT_SVG,  WriteSvg       },
 };
-
-void WriteToOutput(void *Output, const char *Bytes, std::size_t Size) {
-  OutputWrite((OUTPUT *)Output, Bytes, Size);
-}
 
 } // namespace
 
 void WriteDocument(OUTPUT *Output, FORMAT Format, const DOCUMENT *Document) {
-  // A chart is drawn from all rows at once, not a row at a time.
-  if (Format == FORMAT_SVG) {
-    if (!WriteChart(Document->Mort, Document->First, WriteToOutput, Output))
-      Output->fFailed = TRUE;
-    return;
-  }
-  // The report is the one that Save writes, walked the same way.
-  if (Format == FORMAT_TEXT) {
-    WriteReport(Document->Mort, Document->First, NextChainedRow, nullptr, WriteToOutput, Output);
-    return;
-  }
-  const WRITER *Writer = &WRITERS[0];
   for (const WRITER &Each : WRITERS)
     if (Each.Format == Format)
-      Writer = &Each;
-  static char Piece[PIECE_MAX];
-  OutputWrite(Output, Piece, Writer->Head(Document, Piece));
-  for (const MORTRECORD *Row = Document->First; Row; Row = NextChainedRow(Row, nullptr))
-    OutputWrite(Output, Piece, Writer->Row(Document, Row, Piece));
-  OutputWrite(Output, Piece, Writer->Tail(Document, Piece));
+      Each.Write(Output, Document);
 }

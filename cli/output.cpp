@@ -80,7 +80,11 @@ int OutputError(const OUTPUT *Output) {
 }
 
 std::size_t OutputReason(const OUTPUT *Output, char (&Out)[REPORTFILE_REASON_MAX]) {
-  if (Output->fFile && Output->File.Step != REPORTSTEP_OPEN)
+  if (Output->fFile && Output->File.Step != REPORTSTEP_OPEN && Output->File.Step != REPORTSTEP_NONE)
     return ReportFileReason(&Output->File, Out);
+  if (OutputError(Output) == 0) {
+    Out[0] = '\0';
+    return 0;
+  }
   return SystemText(OutputError(Output), Out);
 }

@@ -37,7 +37,8 @@ int OutputError(const OUTPUT *Output);
 
 // The first failure as a message adds it in parentheses: the system's text
 // for the error, after the failing step's name when that is not the
-// opening (which the message itself names). Writes at most
+// opening (which the message itself names); empty when the failure has no
+// error number (a writer that gave up). Writes at most
 // REPORTFILE_REASON_MAX bytes, terminated; returns the length.
 //   a missing folder      -> "No such file or directory"
 //   a rename refused      -> "rename: Permission denied"
