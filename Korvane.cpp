@@ -24,6 +24,7 @@ int main(int, char **) {
   }
 
   Initialize(&Mort);
+  PmSetProgramResources(&ProgramResources);
   WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, MainDlgProc, NULLHANDLE, DLG_MAIN, &Mort);
 
   WinDestroyMsgQueue(hmq);

@@ -46,6 +46,7 @@ int RunInMainDialog(void (*Body)(PMORT Mort)) {
     ShownRecord = nullptr;
     WinSendMsg(Dlg, WM_CLOSE, nullptr, nullptr);
   });
+  PmSetProgramResources(&ProgramResources);
   WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, MainDlgProc, NULLHANDLE, DLG_MAIN, &Mort);
   WinDestroyMsgQueue(Hmq);
   WinTerminate(Mort.hab);

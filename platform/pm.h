@@ -255,13 +255,11 @@ typedef struct _DLGTEMPLATE {
   ULONG cItems;
 } DLGTEMPLATE;
 
-// The program's own resources, defined by its resource script; WinDlgBox
-// with a NULLHANDLE module looks its template up here.
+// The program's own resources, defined by its resource script.
 struct RESOURCES {
   const DLGTEMPLATE *const *dialogs;
   ULONG cDialogs;
 };
-extern const RESOURCES ProgramResources;
 
 // ---- Functions -------------------------------------------------------------------
 
@@ -270,6 +268,10 @@ BOOL WinTerminate(HAB hab);
 HMQ WinCreateMsgQueue(HAB hab, LONG cmsg);
 BOOL WinDestroyMsgQueue(HMQ hmq);
 
+// Hands the layer the program's own resources: WinDlgBox with a NULLHANDLE
+// module looks its template up in Resources from then on. Start-up calls it
+// once, before the first dialog; the layer keeps the pointer, not a copy.
+void PmSetProgramResources(const RESOURCES *Resources);
 ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg, PVOID pCreateParams);
 MRESULT WinDefDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 

@@ -31,10 +31,13 @@ private:
   HWND hwnd;
 };
 
+// The program's resources, as start-up handed them over; none before that.
+const RESOURCES *ProgramResources = nullptr;
+
 const DLGTEMPLATE *FindTemplate(ULONG idDlg) {
-  for (ULONG I = 0; I < ProgramResources.cDialogs; ++I) {
-    if (ProgramResources.dialogs[I] && ProgramResources.dialogs[I]->id == idDlg) {
-      return ProgramResources.dialogs[I];
+  for (ULONG I = 0; ProgramResources && I < ProgramResources->cDialogs; ++I) {
+    if (ProgramResources->dialogs[I] && ProgramResources->dialogs[I]->id == idDlg) {
+      return ProgramResources->dialogs[I];
     }
   }
   return nullptr;
@@ -162,6 +165,10 @@ void Dismiss(WINDOW *Dialog, ULONG ulResult) {
 }
 
 } // namespace
+
+void PmSetProgramResources(const RESOURCES *Resources) {
+  ProgramResources = Resources;
+}
 
 ULONG WinDlgBox(HWND, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg, PVOID pCreateParams) {
   const DLGTEMPLATE *Template = hmod == NULLHANDLE ? FindTemplate(idDlg) : nullptr;

@@ -7,6 +7,10 @@
 #include "Korvane.h"
 #include "platform/pm.h"
 
+// The resource script's table: the main dialog's template. Start-up hands
+// it to the window layer with PmSetProgramResources.
+extern const RESOURCES ProgramResources;
+
 MRESULT MainDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Reads the controls, solves for the selected quantity, writes it back and

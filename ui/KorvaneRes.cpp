@@ -1,7 +1,7 @@
 // The resource script: the main dialog's template, as data. Coordinates
 // are dialog units, origin at the lower-left corner; the items are in
 // creation order, which is also the tab order.
-#include "platform/pm.h"
+#include "ui/Dialogs.h"
 #include "ui/KorvaneRC.h"
 
 namespace {

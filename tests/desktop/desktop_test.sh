@@ -13,8 +13,14 @@ korvane=$2
 xclose=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.sh"
-log=$(mktemp)
-trap 'xvfb_stop; rm -f "$log"' EXIT
+# The program's output and Qt's private runtime folder live in one folder
+# of the test's own, removed at the end, so that the run leaves nothing in
+# the temporary folder.
+work=$(mktemp -d)
+log=$work/log
+: >"$log"
+export XDG_RUNTIME_DIR=$work
+trap 'xvfb_stop; rm -rf "$work"' EXIT
 
 # The tests must reach the X server, not Qt's offscreen screen that the other
 # GUI suites choose through this variable.

@@ -18,6 +18,7 @@ void GuiTest::SetUp() {
   hmq = WinCreateMsgQueue(hab, 0);
   ASSERT_NE(hmq, NULLHANDLE);
   PmTestReset();
+  PmSetProgramResources(&ProgramResources);
   Mort.hab = hab;
   Initialize(&Mort);
 }

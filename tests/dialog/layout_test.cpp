@@ -1,25 +1,12 @@
-// Where the dialog and its controls go: the arithmetic alone, and the
-// dialog on the offscreen screen.
-#include "dialog/gui_harness.h"
-#include "platform/pmtest_qt.h"
+// The layout's arithmetic alone: where the dialog sits on a screen and where
+// its twelve controls sit inside it. Needs no toolkit and no display.
 #include "ui/Layout.h"
 
+#include <gtest/gtest.h>
+
+#include "dialog/layout_rect.h"
+
 namespace {
-
-struct RECT4 {
-  LONG x, y, cx, cy;
-  bool operator==(const RECT4 &) const = default;
-};
-
-RECT4 Of(const SWP &Swp) {
-  return {Swp.x, Swp.y, Swp.cx, Swp.cy};
-}
-
-void PrintTo(const RECT4 &Rect, std::ostream *Out) {
-  *Out << Rect.x << "," << Rect.y << " " << Rect.cx << "x" << Rect.cy;
-}
-
-} // namespace
 
 TEST(Layout, PlacesDialogAtSeventyPercentCentred) {
   struct CASE {
@@ -89,39 +76,4 @@ TEST(Layout, ExtremeSizesStayInRange) {
   EXPECT_EQ(WindowSize[0].cy, -85);
 }
 
-TEST_F(GuiTest, DialogCoversSeventyPercentOfScreen) {
-  RunDialog([](HWND Dialog) {
-    SWP Desktop, Frame;
-    WinQueryWindowPos(HWND_DESKTOP, &Desktop);
-    WinQueryWindowPos(Dialog, &Frame);
-    EXPECT_EQ(Of(Frame), Of(PlaceDialog(Desktop.cx, Desktop.cy)));
-
-    // The system menu sits without size at the client's top-left corner,
-    // so the inner rectangle is the whole client area.
-    SWP SysMenu;
-    WinQueryWindowPos(WinWindowFromID(Dialog, FID_SYSMENU), &SysMenu);
-    EXPECT_EQ(Of(SysMenu), (RECT4{0, Frame.cy, 0, 0}));
-
-    SWP Expected[LAYOUT_CONTROLS];
-    LayoutControls(0, 0, Frame.cx, Frame.cy, Expected);
-    for (ULONG I = 0; I < LAYOUT_CONTROLS; ++I) {
-      SCOPED_TRACE(LayoutIds[I]);
-      SWP Control;
-      WinQueryWindowPos(WinWindowFromID(Dialog, LayoutIds[I]), &Control);
-      EXPECT_EQ(Of(Control), Of(Expected[I]));
-    }
-  });
-}
-
-TEST_F(GuiTest, DialogHasFixedSizeAndNoMaximize) {
-  RunDialog([](HWND Dialog) {
-    QWidget *Frame = PmTestWidget(Dialog);
-    EXPECT_EQ(Frame->minimumSize(), Frame->maximumSize());
-    Qt::WindowFlags Flags = Frame->windowFlags();
-    EXPECT_TRUE(Flags & Qt::WindowTitleHint);
-    EXPECT_TRUE(Flags & Qt::WindowCloseButtonHint);
-    EXPECT_TRUE(Flags & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(Flags & Qt::WindowMaximizeButtonHint);
-    EXPECT_FALSE(Flags & Qt::WindowContextHelpButtonHint);
-  });
-}
+} // namespace

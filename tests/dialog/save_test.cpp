@@ -2,6 +2,8 @@
 // cancelling writes nothing; a file that cannot be opened or written says so
 // and leaves an earlier file as it was.
 #include <csignal>
+#include <ctime>
+#include <string>
 #include <sys/resource.h>
 
 #include "dialog/gui_harness.h"
@@ -46,7 +48,37 @@ private:
   void (*OldHandler)(int) = nullptr;
 };
 
+// The date text of the payment Offset months after the first one, the
+// month after the clock's current one.
+std::string PaymentMonth(int Offset) {
+  static const char *const Names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  CDATE First = FirstPaymentMonthAt(std::time(nullptr));
+  int Index = First.month - 1 + Offset;
+  return std::string(Names[Index % 12]) + " " + std::to_string(First.year + Index / 12);
+}
+
 } // namespace
+
+TEST_F(SaveTest, SavedFileHoldsTheExactReportOfAShortLoan) {
+  RunDialog([&](HWND Dialog) {
+    // 1000 paid back at 300 a month without interest: three full payments
+    // and a smaller fourth one.
+    ComputeWith(Dialog, "1000", "0", "300", RB_MONTHS);
+    PmTestAnswerFileDlg(Path);
+    Click(Dialog, PB_SAVE);
+  });
+  EXPECT_EQ(ReadFile(Path), "OS/2 Zelvaro v1.00\r\n"
+                            "\r\n"
+                            "Principal: 1000.00   APR: 0.000%   # of months: 4   Payment: 300.00\r\n"
+                            "\r\n"
+                            "Date          Principal    Interest    Remaining Principal   Total Interest\r\n"
+                            "---------------------------------------------------------------------------\r\n" +
+                                PaymentMonth(0) + "        300.00        0.00              700.00            0.00\r\n" +
+                                PaymentMonth(1) + "        300.00        0.00              400.00            0.00\r\n" +
+                                PaymentMonth(2) + "        300.00        0.00              100.00            0.00\r\n" +
+                                PaymentMonth(3) + "        100.00        0.00                0.00            0.00\r\n");
+}
 
 TEST_F(SaveTest, SavedFileHoldsHeadAndEveryRow) {
   std::string Expected;
