@@ -14,7 +14,8 @@
 //   - sending and posting messages, window words, enabling, positioning;
 //   - controls: push and radio buttons, entry fields, spin button, and a
 //     container in details view whose cells are read from the records;
-//   - the message box and the Save As file dialog.
+//   - the message box (with an optional detail line) and the Save As file
+//     dialog.
 #pragma once
 
 #include <cstdint>
@@ -292,4 +293,8 @@ LONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, PSZ pchB
 BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText);
 
 ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, USHORT idWindow, ULONG flStyle);
+// WinMessageBox with a detail line below the text, such as the system's
+// reason for a failure; a null or empty pszDetail shows none.
+ULONG WinMessageBoxDetail(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszDetail, PCSZ pszCaption,
+                          USHORT idWindow, ULONG flStyle);
 HWND WinFileDlg(HWND hwndParent, HWND hwndOwner, PFILEDLG pfild);

@@ -1,6 +1,7 @@
-// The message box: text, title, an icon from the style, one OK button,
-// modal to its owner.
+// The message box: text, an optional detail line below it, title, an icon
+// from the style, one OK button, modal to its owner.
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 
 #include "platform/pm_table.h"
@@ -22,7 +23,11 @@ QMessageBox::Icon IconOf(ULONG flStyle) {
 
 } // namespace
 
-ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, USHORT, ULONG flStyle) {
+ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, USHORT idWindow, ULONG flStyle) {
+  return WinMessageBoxDetail(hwndParent, hwndOwner, pszText, nullptr, pszCaption, idWindow, flStyle);
+}
+
+ULONG WinMessageBoxDetail(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszDetail, PCSZ pszCaption, USHORT, ULONG flStyle) {
   if (!qApp) {
     return MBID_ERROR;
   }
@@ -31,6 +36,12 @@ ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, USHORT,
                   QString::fromLatin1(pszText ? pszText : ""), QMessageBox::Ok, Owner ? Owner->widget.data() : nullptr);
   // Plain text: a message is never read as markup.
   Box.setTextFormat(Qt::PlainText);
+  if (pszDetail && pszDetail[0]) {
+    Box.setInformativeText(QString::fromLatin1(pszDetail));
+    // The detail has a label of its own, which reads markup unless told not to.
+    if (auto *Detail = Box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+      Detail->setTextFormat(Qt::PlainText);
+  }
   Box.setWindowModality(Qt::ApplicationModal);
   ArmMessageBoxAnswer();
   Box.exec();

@@ -62,8 +62,8 @@ void ArmMessageBoxAnswer() {
   }
   --Seams().cMessageBoxes;
   AnswerWhenModal<QMessageBox>([](QMessageBox *Box) {
-    Seams().MessageBoxes.push_back(
-        PMTEST_MSGBOX{Box->text().toStdString(), Box->windowTitle().toStdString(), IconStyle(Box->icon())});
+    Seams().MessageBoxes.push_back(PMTEST_MSGBOX{Box->text().toStdString(), Box->informativeText().toStdString(),
+                                                 Box->windowTitle().toStdString(), IconStyle(Box->icon())});
     Box->button(QMessageBox::Ok)->click();
   });
 }

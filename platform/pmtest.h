@@ -10,10 +10,11 @@
 
 #include "platform/pm.h"
 
-// What a message box showed: its text, title and icon (MB_INFORMATION,
-// MB_ERROR, or 0 for none).
+// What a message box showed: its text, its detail line (empty when none),
+// title and icon (MB_INFORMATION, MB_ERROR, or 0 for none).
 struct PMTEST_MSGBOX {
   std::string Text;
+  std::string Detail;
   std::string Title;
   ULONG flIcon;
 };

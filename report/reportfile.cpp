@@ -1,115 +1,25 @@
-// Saving through a temporary file beside the target: the target is replaced
-// by a rename only once every byte is on disk, so a full disk or a failed
-// write can never leave a truncated report in place of a good one.
+// Saving a report: the kernel opens the target by its name, and what it
+// opened decides whether the report replaces it by a rename, overwrites it
+// in place once the whole report is known, or goes straight to it. Every
+// end of a save, good or bad, passes through Finish.
 #include "report/reportfile.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "loan/numtext.h"
+#include "report/savesignals.h"
+#include "report/savetarget.h"
 
 namespace {
-
-// Symbolic links followed before giving up, as the kernel does.
-constexpr int LINKS_MAX = 40;
-// Bytes of the target's name kept in the temporary file's name, so that a
-// long but valid name still leaves room for the suffix.
-constexpr std::size_t TEMP_STEM_MAX = 200;
-
-BOOL CopyPath(char *Out, std::size_t Size, const char *Text, std::size_t Length) {
-  if (Length >= Size)
-    return FALSE;
-  std::memcpy(Out, Text, Length);
-  Out[Length] = '\0';
-  return TRUE;
-}
-
-// Length of the folder part of Path, its final slash included (0 when the
-// name has no folder).
-std::size_t FolderLength(const char *Path) {
-  const char *Slash = std::strrchr(Path, '/');
-  return Slash ? (std::size_t)(Slash - Path + 1) : 0;
-}
-
-// Replaces a symbolic link in Path by the file it points at, link after
-// link, so that saving writes through the link instead of replacing it. A
-// link to a file that does not exist yet resolves to that new file's name.
-BOOL ResolveLinks(char (&Path)[CCHMAXPATH]) {
-  for (int Hop = 0; Hop <= LINKS_MAX; ++Hop) {
-    char Link[CCHMAXPATH];
-    ssize_t Length = readlink(Path, Link, sizeof Link);
-    if (Length < 0)
-      return errno == EINVAL || errno == ENOENT;
-    if ((std::size_t)Length >= sizeof Link)
-      return FALSE;
-    char Resolved[CCHMAXPATH];
-    std::size_t Folder = Link[0] == '/' ? 0 : FolderLength(Path);
-    if (Folder + (std::size_t)Length >= sizeof Resolved)
-      return FALSE;
-    std::memcpy(Resolved, Path, Folder);
-    std::memcpy(Resolved + Folder, Link, (std::size_t)Length);
-    Resolved[Folder + Length] = '\0';
-    std::memcpy(Path, Resolved, Folder + Length + 1);
-  }
-  return FALSE;
-}
-
-// An existing target must be a regular file that may be written; a missing
-// one is created. Anything the file system refuses to name fails here.
-BOOL CheckTarget(const char *Path, struct stat *Old, BOOL *Exists) {
-  *Exists = FALSE;
-  if (lstat(Path, Old) != 0)
-    return errno == ENOENT;
-  *Exists = TRUE;
-  return S_ISREG(Old->st_mode) && access(Path, W_OK) == 0;
-}
-
-// Six name characters that differ between calls and processes.
-void FillSuffix(char *Suffix, unsigned Attempt) {
-  static const char Alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  struct timespec Now;
-  clock_gettime(CLOCK_REALTIME, &Now);
-  unsigned long long Seed = ((unsigned long long)Now.tv_nsec << 20) ^ (unsigned long long)getpid() ^
-                            ((unsigned long long)Attempt * 0x9E3779B97F4A7C15ull);
-  for (int I = 0; I < 6; ++I) {
-    Seed = Seed * 6364136223846793005ull + 1442695040888963407ull;
-    Suffix[I] = Alphabet[(Seed >> 33) % (sizeof Alphabet - 1)];
-  }
-}
-
-// Creates ".<name>.XXXXXX" beside the target with the mode a freshly
-// created file gets (0666 less the umask).
-int CreateTemp(REPORTFILE *File) {
-  std::size_t Folder = FolderLength(File->szTarget);
-  std::size_t Stem = strnlen(File->szTarget + Folder, TEMP_STEM_MAX);
-  char *Out = File->szTemp;
-  std::memcpy(Out, File->szTarget, Folder);
-  Out[Folder] = '.';
-  std::memcpy(Out + Folder + 1, File->szTarget + Folder, Stem);
-  char *Suffix = Out + Folder + 1 + Stem;
-  Suffix[0] = '.';
-  Suffix[7] = '\0';
-  for (unsigned Attempt = 0; Attempt < 100; ++Attempt) {
-    FillSuffix(Suffix + 1, Attempt);
-    int Fd = open(Out, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (Fd >= 0 || errno != EEXIST)
-      return Fd;
-  }
-  return -1;
-}
-
-// A replaced file keeps its permissions and, where allowed, its owner, as
-// it did when it was rewritten in place. Only the owner's own processes
-// and root may hand a file to another owner, so a refusal there is no
-// failure of the save.
-bool KeepAttributes(int Fd, const struct stat *Old) {
-  return fchmod(Fd, Old->st_mode & 07777) == 0 && fchown(Fd, Old->st_uid, Old->st_gid) == 0;
-}
 
 // Remembers the first failure and its error number.
 BOOL Fail(REPORTFILE *File, REPORTSTEP Step, int Error) {
@@ -121,79 +31,287 @@ BOOL Fail(REPORTFILE *File, REPORTSTEP Step, int Error) {
   return FALSE;
 }
 
-void Discard(REPORTFILE *File) {
-  if (File->fd >= 0) {
-    close(File->fd);
-    unlink(File->szTemp);
-  }
+void Close(int *Fd) {
+  if (*Fd >= 0)
+    close(*Fd);
+  *Fd = -1;
+}
+
+void Finish(REPORTFILE *File) {
+  Close(&File->fdTemp);
+  Close(&File->fdTarget);
+  Close(&File->fdFolder);
   File->fd = -1;
+  std::free(File->pBytes);
+  File->pBytes = nullptr;
+  SaveSignalsRelease();
+}
+
+// Forgets the temporary file, and its name if it has one.
+void DropTemp(REPORTFILE *File) {
+  SaveSignalsTempName(-1, nullptr);
+  if (File->szTemp[0] != '\0')
+    unlinkat(File->fdFolder, File->szTemp, 0);
+  File->szTemp[0] = '\0';
+  Close(&File->fdTemp);
+}
+
+// A failed save leaves what was there: no temporary file, and no empty file
+// that opening through a dangling link made.
+void Discard(REPORTFILE *File) {
+  DropTemp(File);
+  struct stat Created;
+  if (File->fCreated && File->fdFolder >= 0 && fstat(File->fdTarget, &Created) == 0 && Created.st_size == 0 &&
+      StillNames(File->fdFolder, File->szName, &Created))
+    unlinkat(File->fdFolder, File->szName, 0);
   File->fFailed = TRUE;
+  Finish(File);
+}
+
+BOOL Refuse(REPORTFILE *File, int Error) {
+  Fail(File, REPORTSTEP_OPEN, Error);
+  Discard(File);
+  return FALSE;
+}
+
+// Writes all of Bytes at Offset, or at the descriptor's own position when
+// Offset is -1. Returns 0 or the error number.
+int WriteAll(int Fd, const char *Bytes, std::size_t Size, off_t Offset) {
+  while (Size > 0) {
+    ssize_t Written = Offset < 0 ? write(Fd, Bytes, Size) : pwrite(Fd, Bytes, Size, Offset);
+    if (Written < 0 && errno == EINTR)
+      continue;
+    // A descriptor handed over may be non-blocking: wait until it takes more.
+    if (Written < 0 && errno == EAGAIN) {
+      struct pollfd Ready = {Fd, POLLOUT, 0};
+      if (poll(&Ready, 1, -1) >= 0 || errno == EINTR)
+        continue;
+    }
+    if (Written <= 0)
+      return Written < 0 ? errno : EIO;
+    Bytes += Written;
+    Size -= (std::size_t)Written;
+    if (Offset >= 0)
+      Offset += Written;
+  }
+  return 0;
+}
+
+BOOL Gather(REPORTFILE *File, const char *Bytes, std::size_t Size) {
+  if (Size > File->cbAlloc - File->cbBytes) {
+    std::size_t Alloc = File->cbAlloc ? File->cbAlloc : 65536;
+    while (Alloc - File->cbBytes < Size)
+      Alloc *= 2;
+    char *Grown = (char *)std::realloc(File->pBytes, Alloc);
+    if (!Grown)
+      return Fail(File, REPORTSTEP_WRITE, ENOMEM);
+    File->pBytes = Grown;
+    File->cbAlloc = Alloc;
+  }
+  std::memcpy(File->pBytes + File->cbBytes, Bytes, Size);
+  File->cbBytes += Size;
+  return TRUE;
+}
+
+// Space for Size bytes from the start of Fd, found before the old content
+// is touched. Returns 0 or the error number.
+int Reserve(int Fd, std::size_t Size) {
+  struct rlimit Limit;
+  if (getrlimit(RLIMIT_FSIZE, &Limit) == 0 && Limit.rlim_cur != RLIM_INFINITY && Size > Limit.rlim_cur)
+    return EFBIG;
+  if (Size == 0 || fallocate(Fd, FALLOC_FL_KEEP_SIZE, 0, (off_t)Size) == 0)
+    return 0;
+  if (errno != EOPNOTSUPP && errno != ENOSYS)
+    return errno;
+  // A file system that cannot reserve space still says how much is free.
+  struct stat Old;
+  struct statvfs Space;
+  if (fstat(Fd, &Old) != 0 || fstatvfs(Fd, &Space) != 0)
+    return errno;
+  std::size_t Needed = Size > (std::size_t)Old.st_size ? Size - (std::size_t)Old.st_size : 0;
+  return (unsigned long long)Space.f_bavail * Space.f_frsize < Needed ? ENOSPC : 0;
+}
+
+// The opened target is a regular file: replace it when a new file can stand
+// in for it, else write it in place.
+BOOL ChooseWay(REPORTFILE *File, const char *Path, const struct stat *Target) {
+  File->fdFolder = Path ? OpenFolderOf(Path, File->szName) : OpenFolderOfOpened(File->fdTarget, File->szName);
+  if (File->fdFolder >= 0 && StillNames(File->fdFolder, File->szName, Target)) {
+    File->fdTemp = CreateTemp(File->fdFolder, File->szTemp);
+    if (File->fdTemp < 0)
+      return Refuse(File, errno);
+    SaveSignalsTempName(File->fdFolder, File->szTemp[0] ? File->szTemp : nullptr);
+    if (StandsIn(File->fdTemp, File->fdTarget, Target)) {
+      File->Way = REPORTWAY_REPLACE;
+      File->fd = File->fdTemp;
+      File->Mode = Target->st_mode & 07777;
+      return TRUE;
+    }
+    DropTemp(File);
+  }
+  File->Way = REPORTWAY_INPLACE;
+  File->fd = File->fdTarget;
+  return TRUE;
+}
+
+BOOL OpenExisting(REPORTFILE *File, const char *Path, const struct stat *Named) {
+  struct stat Target;
+  File->fCreated = S_ISLNK(Named->st_mode) && stat(Path, &Target) != 0 && errno == ENOENT;
+  // The same open a shell's "> Path" makes, less the truncation, so that the
+  // kernel's checks on links and shared folders apply to the save too.
+  File->fdTarget = open(Path, O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+  if (File->fdTarget < 0) {
+    File->fCreated = FALSE;
+    return Refuse(File, errno);
+  }
+  if (fstat(File->fdTarget, &Target) != 0)
+    return Refuse(File, errno);
+  if (S_ISREG(Target.st_mode))
+    return ChooseWay(File, S_ISLNK(Named->st_mode) ? nullptr : Path, &Target);
+  File->Way = REPORTWAY_STRAIGHT;
+  File->fd = File->fdTarget;
+  return TRUE;
+}
+
+BOOL OpenNew(REPORTFILE *File, const char *Path) {
+  File->fNew = TRUE;
+  File->fdFolder = OpenFolderOf(Path, File->szName);
+  if (File->fdFolder < 0)
+    return Refuse(File, errno);
+  File->fdTemp = CreateTemp(File->fdFolder, File->szTemp);
+  if (File->fdTemp < 0)
+    return Refuse(File, errno);
+  SaveSignalsTempName(File->fdFolder, File->szTemp[0] ? File->szTemp : nullptr);
+  File->Way = REPORTWAY_REPLACE;
+  File->fd = File->fdTemp;
+  File->Mode = NewFileMode();
+  return TRUE;
+}
+
+BOOL OpenHanded(REPORTFILE *File, int Fd) {
+  int Flags = fcntl(Fd, F_GETFL);
+  if (Flags < 0 || (Flags & O_ACCMODE) == O_RDONLY || (Flags & O_PATH) != 0)
+    return Refuse(File, EBADF);
+  File->Way = REPORTWAY_STRAIGHT;
+  File->fd = Fd;
+  return TRUE;
+}
+
+// The finished temporary file takes the target's name. A new target gets
+// an unnamed file's first name directly, so no other name ever shows.
+void PutInPlace(REPORTFILE *File) {
+  if (fsync(File->fdTemp) != 0) {
+    Fail(File, REPORTSTEP_SYNC, errno);
+    return;
+  }
+  if (fchmod(File->fdTemp, File->Mode) != 0) {
+    Fail(File, REPORTSTEP_RENAME, errno);
+    return;
+  }
+  // From the link to the rename a name exists that a signal would leave.
+  SaveSignalsHold();
+  if (File->szTemp[0] == '\0' && File->fNew) {
+    if (LinkTemp(File->fdTemp, File->fdFolder, File->szName) != 0)
+      Fail(File, REPORTSTEP_RENAME, errno);
+    return;
+  }
+  for (int Attempt = 0; File->szTemp[0] == '\0'; ++Attempt) {
+    FillTempName(File->szTemp);
+    if (LinkTemp(File->fdTemp, File->fdFolder, File->szTemp) == 0)
+      break;
+    File->szTemp[0] = '\0';
+    if (errno != EEXIST || Attempt == 100) {
+      Fail(File, REPORTSTEP_RENAME, errno);
+      return;
+    }
+  }
+  if (renameat(File->fdFolder, File->szTemp, File->fdFolder, File->szName) != 0) {
+    Fail(File, REPORTSTEP_RENAME, errno);
+    return;
+  }
+  File->szTemp[0] = '\0';
+}
+
+// In place: the space is reserved first, so a full disk is found while
+// the old report is still whole; then nothing stops the write halfway.
+void Overwrite(REPORTFILE *File) {
+  int Error = Reserve(File->fdTarget, File->cbBytes);
+  if (Error != 0) {
+    Fail(File, REPORTSTEP_WRITE, Error);
+    return;
+  }
+  SaveSignalsHold();
+  Error = WriteAll(File->fdTarget, File->pBytes, File->cbBytes, 0);
+  if (Error == 0 && ftruncate(File->fdTarget, (off_t)File->cbBytes) != 0)
+    Error = errno;
+  if (Error != 0)
+    Fail(File, REPORTSTEP_WRITE, Error);
+  else if (fsync(File->fdTarget) != 0)
+    Fail(File, REPORTSTEP_SYNC, errno);
+}
+
+// Only a regular file behind a descriptor can be flushed to disk.
+void FlushStraight(REPORTFILE *File) {
+  struct stat Target;
+  if (fstat(File->fd, &Target) == 0 && S_ISREG(Target.st_mode) && fsync(File->fd) != 0)
+    Fail(File, REPORTSTEP_SYNC, errno);
 }
 
 } // namespace
 
 BOOL ReportFileOpen(REPORTFILE *File, const char *Path) {
-  File->fd = -1;
-  File->fFailed = TRUE;
-  File->szTarget[0] = '\0';
-  File->szTemp[0] = '\0';
-  File->Step = REPORTSTEP_NONE;
-  File->Error = 0;
+  std::memset(File, 0, sizeof *File);
+  File->fd = File->fdTemp = File->fdTarget = File->fdFolder = -1;
+  SaveSignalsGuard();
   if (!Path || Path[0] == '\0')
-    return Fail(File, REPORTSTEP_OPEN, ENOENT);
-  if (!CopyPath(File->szTarget, sizeof File->szTarget, Path, std::strlen(Path)))
-    return Fail(File, REPORTSTEP_OPEN, ENAMETOOLONG);
-  errno = ELOOP;
-  if (!ResolveLinks(File->szTarget))
-    return Fail(File, REPORTSTEP_OPEN, errno);
-  struct stat Old;
-  BOOL Exists;
-  errno = EACCES;
-  if (!CheckTarget(File->szTarget, &Old, &Exists))
-    return Fail(File, REPORTSTEP_OPEN, S_ISDIR(Old.st_mode) && Exists ? EISDIR : errno);
-  File->fd = CreateTemp(File);
-  if (File->fd < 0)
-    return Fail(File, REPORTSTEP_OPEN, errno);
-  if (Exists)
-    (void)KeepAttributes(File->fd, &Old);
-  File->fFailed = FALSE;
-  return TRUE;
+    return Refuse(File, ENOENT);
+  if (strnlen(Path, CCHMAXPATH) >= CCHMAXPATH)
+    return Refuse(File, ENAMETOOLONG);
+  int Handed = DescriptorOfName(Path);
+  if (Handed >= 0)
+    return OpenHanded(File, Handed);
+  struct stat Named;
+  if (lstat(Path, &Named) == 0)
+    return OpenExisting(File, Path, &Named);
+  if (errno != ENOENT)
+    return Refuse(File, errno);
+  return OpenNew(File, Path);
 }
 
 BOOL ReportFileWrite(REPORTFILE *File, const char *Bytes, std::size_t Size) {
-  while (!File->fFailed && Size > 0) {
-    ssize_t Written = write(File->fd, Bytes, Size);
-    if (Written < 0 && errno == EINTR)
-      continue;
-    if (Written <= 0) {
-      Fail(File, REPORTSTEP_WRITE, Written < 0 ? errno : EIO);
-      break;
-    }
-    Bytes += Written;
-    Size -= (std::size_t)Written;
-  }
-  return !File->fFailed;
+  if (File->fFailed || File->fd < 0)
+    return FALSE;
+  if (File->Way == REPORTWAY_INPLACE)
+    return Gather(File, Bytes, Size);
+  int Error = WriteAll(File->fd, Bytes, Size, -1);
+  return Error == 0 ? TRUE : Fail(File, REPORTSTEP_WRITE, Error);
 }
 
 BOOL ReportFileCommit(REPORTFILE *File) {
   if (File->fd < 0)
     return FALSE;
-  if (!File->fFailed && fsync(File->fd) != 0)
-    Fail(File, REPORTSTEP_SYNC, errno);
+  if (!File->fFailed) {
+    switch (File->Way) {
+    case REPORTWAY_REPLACE:
+      PutInPlace(File);
+      break;
+    case REPORTWAY_INPLACE:
+      Overwrite(File);
+      break;
+    case REPORTWAY_STRAIGHT:
+      FlushStraight(File);
+      break;
+    }
+  }
   if (File->fFailed) {
     Discard(File);
     return FALSE;
   }
-  int Fd = File->fd;
-  File->fd = -1;
-  if (close(Fd) != 0)
-    Fail(File, REPORTSTEP_WRITE, errno);
-  else if (rename(File->szTemp, File->szTarget) != 0)
-    Fail(File, REPORTSTEP_RENAME, errno);
-  if (File->fFailed) {
-    unlink(File->szTemp);
-    return FALSE;
-  }
+  // The rename itself lasts only once the folder is on disk too. A folder
+  // open only for lookups cannot be synced; the file is in place all the same.
+  if (File->Way == REPORTWAY_REPLACE)
+    fsync(File->fdFolder);
+  Finish(File);
   return TRUE;
 }
 

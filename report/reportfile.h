@@ -1,8 +1,21 @@
-// Saving a report so that nothing is lost: the bytes go to a temporary file
-// beside the target, are flushed to disk, and only then replace the target
-// by a rename. Any failure leaves an earlier file as it was and no
-// temporary file behind, and says which step failed and why. Included by
-// ui/ and cli/; no window, no locale.
+// Saving a report so that nothing is lost and nothing is subverted. The
+// kernel resolves the target's name, so a save is refused wherever open(2)
+// on that name would be refused (links planted in shared folders included).
+// What the opened target is then decides how the bytes reach it:
+//   - a regular file with one name, whose owner, group and mode a new file
+//     can take, or a name not yet taken: the report goes to a private
+//     temporary file beside it, is flushed to disk, and only then takes the
+//     target's name by a rename. A link keeps pointing where it did, and the
+//     file it points to is the one replaced;
+//   - a regular file that a new file could not stand in for (more names
+//     than one, another owner, an access list, set-id bits): the whole
+//     report is gathered first, its space reserved, and only then is the
+//     old content overwritten in place;
+//   - a device, a FIFO, a socket, or an open descriptor named as
+//     /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N: the bytes are
+//     written straight to it, with the descriptor's own flags.
+// Every failure tells its step and the system's reason. Included by ui/ and
+// cli/; no window, no locale; one save at a time.
 #pragma once
 
 #include <cstddef>
@@ -21,29 +34,53 @@ typedef enum _REPORTSTEP {
 // Longest reason text ReportFileReason writes, with its terminator.
 inline constexpr std::size_t REPORTFILE_REASON_MAX = 128;
 
+// How the bytes reach the target (see the top of this header).
+typedef enum _REPORTWAY {
+  REPORTWAY_REPLACE,
+  REPORTWAY_INPLACE,
+  REPORTWAY_STRAIGHT,
+} REPORTWAY;
+
+// Longest name of one folder entry, with its terminator.
+inline constexpr std::size_t REPORTFILE_NAME_MAX = 256;
+
 // One save in progress. Step and Error tell a failure; the other fields are
 // the saver's own.
 typedef struct _REPORTFILE {
-  int fd;
-  BOOL fFailed;
   REPORTSTEP Step; // the first step that failed, REPORTSTEP_NONE while none has
   int Error;       // the system's error number of that failure, 0 while none
-  char szTarget[CCHMAXPATH];
-  char szTemp[CCHMAXPATH + 16];
+  REPORTWAY Way;
+  BOOL fFailed;
+  int fd;          // where the bytes go; -1 once the save is over
+  int fdTemp;      // the temporary file, -1 when none
+  int fdTarget;    // the target opened by its name, -1 when none
+  int fdFolder;    // the folder the temporary file takes a name in, -1 when none
+  BOOL fNew;       // the target's name is not taken yet
+  BOOL fCreated;   // opening through a dangling link created the target
+  BOOL fNamedTemp; // the temporary file has a name (no unnamed files here)
+  unsigned Mode;   // permissions the finished file gets
+  char *pBytes;    // in place: the whole report, gathered
+  std::size_t cbBytes, cbAlloc;
+  char szName[REPORTFILE_NAME_MAX]; // the target's name in its folder
+  char szTemp[16];                  // the temporary file's name there
 } REPORTFILE;
 
-// Opens a temporary file beside Path for a report that will replace Path.
-// FALSE, with Step REPORTSTEP_OPEN, when Path cannot be written: a missing
-// or read-only folder, a read-only file, a folder of that name, a name the
-// file system refuses.
+// Starts a save to Path, a path of fewer than CCHMAXPATH bytes. FALSE, with
+// Step REPORTSTEP_OPEN and nothing left behind, when Path cannot be opened
+// for writing (a missing or read-only folder, a read-only file, a folder of
+// that name, a link the kernel refuses to follow or a loop of links, a name
+// the file system refuses) or no temporary file can be made beside it. A
+// successful start is always ended by ReportFileCommit.
 BOOL ReportFileOpen(REPORTFILE *File, const char *Path);
 
 // Appends Size bytes. A failure is remembered; later writes do nothing.
 BOOL ReportFileWrite(REPORTFILE *File, const char *Bytes, std::size_t Size);
 
-// Flushes and closes the temporary file and renames it over the target.
-// FALSE, with the temporary file removed and the target untouched, when any
-// write, the flush, the close or the rename failed.
+// Ends the save: the temporary file is flushed, given its final mode and
+// renamed over the target; or the gathered report is written in place; or
+// the straight target is flushed. FALSE when any step failed: the target
+// then holds what it held before (a straight target holds what reached it),
+// and no temporary file is left.
 BOOL ReportFileCommit(REPORTFILE *File);
 
 // The failure as a person reads it: the step's name, a colon and the

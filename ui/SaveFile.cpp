@@ -1,6 +1,6 @@
 // SaveFile: asks for a file name and writes the report of the record's loan
 // and of the table's rows, in table order. A report is saved whole or not
-// at all: a failed write leaves an earlier file as it was and says so.
+// at all: a failed write leaves an earlier file as it was and says why.
 #include <cstring>
 
 #include "report/report.h"
@@ -22,6 +22,13 @@ void PutInFile(void *File, const char *Bytes, std::size_t Size) {
   ReportFileWrite(static_cast<REPORTFILE *>(File), Bytes, Size);
 }
 
+// The fixed text, and below it the step that failed with the system's reason.
+void ShowFailure(PMORT Mort, PCSZ pszText, const REPORTFILE *File) {
+  char Reason[REPORTFILE_REASON_MAX];
+  ReportFileReason(File, Reason);
+  WinMessageBoxDetail(HWND_DESKTOP, Mort->hwndFrame, pszText, Reason, Mort->szCantOpenTitle, 0, MB_ERROR);
+}
+
 } // namespace
 
 BOOL SaveFile(PMORT Mort) {
@@ -38,12 +45,12 @@ BOOL SaveFile(PMORT Mort) {
 
   REPORTFILE File;
   if (!ReportFileOpen(&File, FileDlg.szFullFile)) {
-    WinMessageBox(HWND_DESKTOP, Mort->hwndFrame, Mort->szCantOpen, Mort->szCantOpenTitle, 0, MB_ERROR);
+    ShowFailure(Mort, Mort->szCantOpen, &File);
     return FALSE;
   }
   WriteReport(Mort, NextTableRow(nullptr, Mort), NextTableRow, Mort, PutInFile, &File);
   if (!ReportFileCommit(&File)) {
-    WinMessageBox(HWND_DESKTOP, Mort->hwndFrame, Mort->szCantWrite, Mort->szCantOpenTitle, 0, MB_ERROR);
+    ShowFailure(Mort, Mort->szCantWrite, &File);
     return FALSE;
   }
   return TRUE;

@@ -1,0 +1,202 @@
+// Finding what a save writes to. Names are always handed to the kernel to
+// resolve; nothing here follows a link by itself.
+#include "report/savetarget.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include "loan/numtext.h"
+
+namespace {
+
+// Where the kernel shows the descriptors of this process.
+constexpr char PROC_FD[] = "/proc/self/fd/";
+// Room for PROC_FD and a descriptor's number.
+constexpr std::size_t PROC_FD_MAX = sizeof PROC_FD + INT_TEXT_MAX;
+
+void ProcFdPath(int Fd, char (&Out)[PROC_FD_MAX]) {
+  std::memcpy(Out, PROC_FD, sizeof PROC_FD - 1);
+  FormatInt(Fd, 0, Out + sizeof PROC_FD - 1);
+}
+
+// The number after Prefix in Path, as the kernel writes it (no sign, no
+// leading zero), or -1.
+int NumberAfter(const char *Path, const char *Prefix) {
+  std::size_t Length = std::strlen(Prefix);
+  if (std::strncmp(Path, Prefix, Length) != 0)
+    return -1;
+  const char *Digits = Path + Length;
+  if (Digits[0] == '\0' || (Digits[0] == '0' && Digits[1] != '\0'))
+    return -1;
+  long long Number = 0;
+  for (const char *Digit = Digits; *Digit; ++Digit) {
+    if (*Digit < '0' || *Digit > '9' || Number > INT_MAX / 10)
+      return -1;
+    Number = Number * 10 + (*Digit - '0');
+  }
+  return Number <= INT_MAX ? (int)Number : -1;
+}
+
+int OpenFolder(const char *Folder) {
+  int Fd = open(Folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder that may be searched but not listed still takes new names;
+  // only its sync after the rename is then skipped.
+  if (Fd < 0 && errno == EACCES)
+    Fd = open(Folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  return Fd;
+}
+
+unsigned UmaskFromStatus() {
+  char Status[4096];
+  int Fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  ssize_t Length = Fd >= 0 ? read(Fd, Status, sizeof Status - 1) : -1;
+  if (Fd >= 0)
+    close(Fd);
+  if (Length <= 0)
+    return 0xFFFF;
+  Status[Length] = '\0';
+  const char *Line = std::strstr(Status, "\nUmask:\t");
+  if (!Line)
+    return 0xFFFF;
+  unsigned Mask = 0;
+  for (const char *Digit = Line + 8; *Digit >= '0' && *Digit <= '7'; ++Digit)
+    Mask = Mask * 8 + (unsigned)(*Digit - '0');
+  return Mask & 0777;
+}
+
+} // namespace
+
+int DescriptorOfName(const char *Path) {
+  if (std::strcmp(Path, "/dev/stdout") == 0)
+    return STDOUT_FILENO;
+  if (std::strcmp(Path, "/dev/stderr") == 0)
+    return STDERR_FILENO;
+  int Fd = NumberAfter(Path, "/dev/fd/");
+  return Fd >= 0 ? Fd : NumberAfter(Path, PROC_FD);
+}
+
+int OpenFolderOf(const char *Path, char (&Name)[REPORTFILE_NAME_MAX]) {
+  const char *Slash = std::strrchr(Path, '/');
+  const char *Last = Slash ? Slash + 1 : Path;
+  std::size_t Length = std::strlen(Last);
+  if (Length == 0) {
+    errno = EISDIR;
+    return -1;
+  }
+  if (Length >= sizeof Name) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  std::memcpy(Name, Last, Length + 1);
+  if (!Slash)
+    return OpenFolder(".");
+  if (Slash == Path)
+    return OpenFolder("/");
+  char Folder[CCHMAXPATH];
+  std::size_t FolderLength = (std::size_t)(Slash - Path);
+  if (FolderLength >= sizeof Folder) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  std::memcpy(Folder, Path, FolderLength);
+  Folder[FolderLength] = '\0';
+  return OpenFolder(Folder);
+}
+
+int OpenFolderOfOpened(int Fd, char (&Name)[REPORTFILE_NAME_MAX]) {
+  char Link[PROC_FD_MAX];
+  ProcFdPath(Fd, Link);
+  char Path[CCHMAXPATH];
+  ssize_t Length = readlink(Link, Path, sizeof Path);
+  if (Length < 0)
+    return -1;
+  // Only a whole absolute path names the file; a deleted one no longer does.
+  if ((std::size_t)Length >= sizeof Path || Path[0] != '/') {
+    errno = ENOENT;
+    return -1;
+  }
+  Path[Length] = '\0';
+  return OpenFolderOf(Path, Name);
+}
+
+bool StillNames(int Folder, const char *Name, const struct stat *Target) {
+  struct stat Named;
+  return fstatat(Folder, Name, &Named, AT_SYMLINK_NOFOLLOW) == 0 && Named.st_dev == Target->st_dev &&
+         Named.st_ino == Target->st_ino;
+}
+
+bool StandsIn(int Temp, int TargetFd, const struct stat *Target) {
+  if (Target->st_nlink != 1)
+    return false;
+  if (fgetxattr(TargetFd, "system.posix_acl_access", nullptr, 0) >= 0)
+    return false;
+  // Only root may be sure the kernel keeps a set-id bit it is asked to set.
+  if ((Target->st_mode & (S_ISUID | S_ISGID)) != 0 && geteuid() != 0)
+    return false;
+  struct stat Made;
+  if (fstat(Temp, &Made) != 0)
+    return false;
+  if (Made.st_uid == Target->st_uid && Made.st_gid == Target->st_gid)
+    return true;
+  return fchown(Temp, Target->st_uid, Target->st_gid) == 0;
+}
+
+int CreateTemp(int Folder, char (&Name)[16]) {
+  Name[0] = '\0';
+  int Fd = openat(Folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  // Older kernels answer EISDIR, file systems without unnamed files
+  // EOPNOTSUPP; both leave the named way.
+  if (Fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR))
+    return Fd;
+  for (int Attempt = 0; Attempt < 100; ++Attempt) {
+    FillTempName(Name);
+    Fd = openat(Folder, Name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (Fd >= 0 || errno != EEXIST)
+      break;
+  }
+  if (Fd < 0)
+    Name[0] = '\0';
+  return Fd;
+}
+
+int LinkTemp(int Temp, int Folder, const char *Name) {
+  if (linkat(Temp, "", Folder, Name, AT_EMPTY_PATH) == 0)
+    return 0;
+  // Linking a descriptor directly needs a privilege; its /proc name does not.
+  if (errno != ENOENT && errno != EPERM)
+    return -1;
+  char Link[PROC_FD_MAX];
+  ProcFdPath(Temp, Link);
+  return linkat(AT_FDCWD, Link, Folder, Name, AT_SYMLINK_FOLLOW);
+}
+
+void FillTempName(char (&Name)[16]) {
+  static const char Alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static unsigned long long Calls = 0;
+  struct timespec Now;
+  clock_gettime(CLOCK_REALTIME, &Now);
+  unsigned long long Seed =
+      ((unsigned long long)Now.tv_nsec << 20) ^ (unsigned long long)getpid() ^ (++Calls * 0x9E3779B97F4A7C15ull);
+  std::memcpy(Name, ".save-", 6);
+  for (int I = 6; I < 14; ++I) {
+    Seed = Seed * 6364136223846793005ull + 1442695040888963407ull;
+    Name[I] = Alphabet[(Seed >> 33) % (sizeof Alphabet - 1)];
+  }
+  Name[14] = '\0';
+}
+
+unsigned NewFileMode() {
+  unsigned Mask = UmaskFromStatus();
+  if (Mask > 0777) {
+    // Without /proc the mask can only be read by setting it.
+    mode_t Old = umask(022);
+    umask(Old);
+    Mask = Old;
+  }
+  return 0666 & ~Mask;
+}

@@ -1,0 +1,43 @@
+// Finding what a save writes to, for reportfile.cpp only: descriptors named
+// by path, the folder and name of a file the kernel opened, whether a new
+// file can stand in for it, and the private temporary file. Each function
+// returns -1 or FALSE with errno set when it fails. No window, no locale.
+#pragma once
+
+#include <sys/stat.h>
+
+#include "report/reportfile.h"
+
+// The descriptor that /dev/stdout, /dev/stderr, /dev/fd/N or
+// /proc/self/fd/N stands for, or -1 when Path is no such name.
+//   "/dev/stderr" -> 2, "/proc/self/fd/7" -> 7, "/dev/fd/07" -> -1
+int DescriptorOfName(const char *Path);
+
+// Opens the folder part of Path and copies its last name into Name.
+int OpenFolderOf(const char *Path, char (&Name)[REPORTFILE_NAME_MAX]);
+
+// Opens the folder the file open as Fd lives in, as the kernel names it,
+// and copies the file's name there into Name.
+int OpenFolderOfOpened(int Fd, char (&Name)[REPORTFILE_NAME_MAX]);
+
+// Whether Name in Folder is still the very file described by Target.
+bool StillNames(int Folder, const char *Name, const struct stat *Target);
+
+// Whether a new file, made as Temp, can be exactly what Target is: one name,
+// no access list, set-id bits only where the saver may set them, and the
+// same owner and group (which Temp then gets).
+bool StandsIn(int Temp, int TargetFd, const struct stat *Target);
+
+// Creates a temporary file in Folder that only its owner can read: unnamed
+// where the file system allows it (Name is then empty), else under a short
+// new name written to Name.
+int CreateTemp(int Folder, char (&Name)[16]);
+
+// Gives the unnamed file open as Temp the name Name in Folder.
+int LinkTemp(int Temp, int Folder, const char *Name);
+
+// A fresh short name for a temporary file.
+void FillTempName(char (&Name)[16]);
+
+// The permissions a newly created file gets: 0666 less the umask.
+unsigned NewFileMode();

@@ -1,0 +1,90 @@
+// A save stopped by SIGINT, SIGTERM or SIGHUP leaves the old report whole
+// and no temporary file, and the process ends by that signal as it would
+// have without the save; an ignored signal lets the save finish.
+#include "report/reportfile.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/saving.h"
+#include "support/support.h"
+
+namespace {
+
+const std::string EARLIER = "the earlier report\r\n";
+const std::string REPORT(50000, 'r');
+
+// How the save's child ended.
+enum ENDING { SAVED, KILLED_BY_SIGNAL, SKIPPED, BROKEN };
+
+// Saves REPORT to Path in a child that raises Signal halfway through the
+// save (at its action of Handler), optionally without unnamed files.
+ENDING SaveAndSignal(const std::string &Path, int Signal, void (*Handler)(int), bool fNamed) {
+  pid_t Child = fork();
+  if (Child == 0) {
+    if (fNamed && !RefuseUnnamedFiles())
+      _exit(2);
+    std::signal(Signal, Handler);
+    REPORTFILE File;
+    if (!ReportFileOpen(&File, Path.c_str()) || !ReportFileWrite(&File, REPORT.data(), REPORT.size() / 2))
+      _exit(3);
+    raise(Signal);
+    ReportFileWrite(&File, REPORT.data() + REPORT.size() / 2, REPORT.size() - REPORT.size() / 2);
+    _exit(ReportFileCommit(&File) ? 0 : 3);
+  }
+  int Status = 0;
+  waitpid(Child, &Status, 0);
+  if (WIFSIGNALED(Status) && WTERMSIG(Status) == Signal)
+    return KILLED_BY_SIGNAL;
+  if (WIFEXITED(Status) && WEXITSTATUS(Status) == 2)
+    return SKIPPED;
+  return WIFEXITED(Status) && WEXITSTATUS(Status) == 0 ? SAVED : BROKEN;
+}
+
+TEST(SaveSignals, AnEndingSignalRemovesTheTemporaryFileAndEndsTheRun) {
+  static const struct {
+    const char *Name;
+    int Signal;
+  } Signals[] = {
+      {"SIGINT",  SIGINT },
+      {"SIGTERM", SIGTERM},
+      {"SIGHUP",  SIGHUP },
+  };
+  for (bool fNamed : {false, true}) {
+    for (const auto &Case : Signals) {
+      SCOPED_TRACE(std::string(Case.Name) + (fNamed ? ", named temporary file" : ""));
+      TempFolder Here;
+      std::string Path = Here / "report.txt";
+      std::ofstream(Path, std::ios::binary) << EARLIER;
+      ENDING Ending = SaveAndSignal(Path, Case.Signal, SIG_DFL, fNamed);
+      if (Ending == SKIPPED)
+        GTEST_SKIP() << "unnamed files cannot be refused here";
+      EXPECT_EQ(Ending, KILLED_BY_SIGNAL);
+      EXPECT_EQ(ReadFile(Path), EARLIER);
+      EXPECT_EQ(NamesBelow(Here.Path()), std::set<std::string>{"report.txt"});
+    }
+  }
+}
+
+TEST(SaveSignals, AnIgnoredSignalLetsTheSaveFinish) {
+  for (bool fNamed : {false, true}) {
+    SCOPED_TRACE(fNamed ? "named temporary file" : "unnamed temporary file");
+    TempFolder Here;
+    std::string Path = Here / "report.txt";
+    std::ofstream(Path, std::ios::binary) << EARLIER;
+    ENDING Ending = SaveAndSignal(Path, SIGHUP, SIG_IGN, fNamed);
+    if (Ending == SKIPPED)
+      GTEST_SKIP() << "unnamed files cannot be refused here";
+    EXPECT_EQ(Ending, SAVED);
+    EXPECT_EQ(ReadFile(Path), REPORT);
+    EXPECT_EQ(NamesBelow(Here.Path()), std::set<std::string>{"report.txt"});
+  }
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+// Helpers for the tests of saving.
+#include "saving.h"
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+void NamesInto(const std::string &Folder, const std::string &Prefix, std::set<std::string> &Names) {
+  DIR *Dir = opendir(Folder.c_str());
+  if (!Dir)
+    return;
+  while (dirent *Entry = readdir(Dir)) {
+    std::string Name = Entry->d_name;
+    if (Name == "." || Name == "..")
+      continue;
+    Names.insert(Prefix + Name);
+    if (Entry->d_type == DT_DIR)
+      NamesInto(Folder + "/" + Name, Prefix + Name + "/", Names);
+  }
+  closedir(Dir);
+}
+
+#if defined(__x86_64__)
+constexpr unsigned THIS_ARCH = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr unsigned THIS_ARCH = AUDIT_ARCH_AARCH64;
+#else
+constexpr unsigned THIS_ARCH = 0;
+#endif
+
+// The flag that asks openat for an unnamed file (without O_DIRECTORY,
+// which a plain folder open also carries).
+constexpr unsigned UNNAMED_FLAG = O_TMPFILE & ~O_DIRECTORY;
+
+} // namespace
+
+std::set<std::string> NamesBelow(const std::string &Folder) {
+  std::set<std::string> Names;
+  NamesInto(Folder, "", Names);
+  return Names;
+}
+
+bool RefuseUnnamedFiles() {
+  sock_filter Program[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, THIS_ARCH, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, UNNAMED_FLAG, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog Filter = {sizeof Program / sizeof Program[0], Program};
+  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &Filter) != 0)
+    return false;
+  // Proves the filter works here: under an emulator it may see other calls.
+  const char *Folder = std::getenv("TMPDIR");
+  int Probe = open(Folder && *Folder ? Folder : "/tmp", O_TMPFILE | O_WRONLY, 0600);
+  if (Probe >= 0) {
+    close(Probe);
+    return false;
+  }
+  return errno == EOPNOTSUPP;
+}

@@ -1,0 +1,17 @@
+// Helpers for the tests of saving: what a folder holds, so that a file left
+// behind shows, and a way to make this process save as it would on a file
+// system without unnamed files. Tests only.
+#pragma once
+
+#include <set>
+#include <string>
+
+// Every name below Folder, as paths relative to it, folders included.
+std::set<std::string> NamesBelow(const std::string &Folder);
+
+// From now on this process and the programs it starts get EOPNOTSUPP for
+// every unnamed file they try to create, as on a file system without them,
+// so a save must take its named temporary file. Cannot be undone: call it
+// in a child process. FALSE when the kernel (or an emulator) does not apply
+// the filter; the caller then skips.
+bool RefuseUnnamedFiles();
