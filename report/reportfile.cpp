@@ -49,9 +49,9 @@ void Finish(REPORTFILE *File) {
 
 // Forgets the temporary file, and its name if it has one.
 void DropTemp(REPORTFILE *File) {
-  SaveSignalsTempName(-1, nullptr);
   if (File->szTemp[0] != '\0')
     unlinkat(File->fdFolder, File->szTemp, 0);
+  SaveSignalsTempName(-1, nullptr);
   File->szTemp[0] = '\0';
   Close(&File->fdTemp);
 }
@@ -132,15 +132,26 @@ int Reserve(int Fd, std::size_t Size) {
   return (unsigned long long)Space.f_bavail * Space.f_frsize < Needed ? ENOSPC : 0;
 }
 
+// Makes the temporary file; a signal cannot come between a name appearing
+// and the guard knowing it.
+BOOL MakeTemp(REPORTFILE *File) {
+  SaveSignalsHold();
+  File->fdTemp = CreateTemp(File->fdFolder, File->szTemp);
+  int Error = errno;
+  if (File->fdTemp >= 0)
+    SaveSignalsTempName(File->fdFolder, File->szTemp[0] ? File->szTemp : nullptr);
+  SaveSignalsAllow();
+  errno = Error;
+  return File->fdTemp >= 0;
+}
+
 // The opened target is a regular file: replace it when a new file can stand
 // in for it, else write it in place.
 BOOL ChooseWay(REPORTFILE *File, const char *Path, const struct stat *Target) {
   File->fdFolder = Path ? OpenFolderOf(Path, File->szName) : OpenFolderOfOpened(File->fdTarget, File->szName);
   if (File->fdFolder >= 0 && StillNames(File->fdFolder, File->szName, Target)) {
-    File->fdTemp = CreateTemp(File->fdFolder, File->szTemp);
-    if (File->fdTemp < 0)
+    if (!MakeTemp(File))
       return Refuse(File, errno);
-    SaveSignalsTempName(File->fdFolder, File->szTemp[0] ? File->szTemp : nullptr);
     if (StandsIn(File->fdTemp, File->fdTarget, Target)) {
       File->Way = REPORTWAY_REPLACE;
       File->fd = File->fdTemp;
@@ -178,10 +189,8 @@ BOOL OpenNew(REPORTFILE *File, const char *Path) {
   File->fdFolder = OpenFolderOf(Path, File->szName);
   if (File->fdFolder < 0)
     return Refuse(File, errno);
-  File->fdTemp = CreateTemp(File->fdFolder, File->szTemp);
-  if (File->fdTemp < 0)
+  if (!MakeTemp(File))
     return Refuse(File, errno);
-  SaveSignalsTempName(File->fdFolder, File->szTemp[0] ? File->szTemp : nullptr);
   File->Way = REPORTWAY_REPLACE;
   File->fd = File->fdTemp;
   File->Mode = NewFileMode();
@@ -215,15 +224,9 @@ void PutInPlace(REPORTFILE *File) {
       Fail(File, REPORTSTEP_RENAME, errno);
     return;
   }
-  for (int Attempt = 0; File->szTemp[0] == '\0'; ++Attempt) {
-    FillTempName(File->szTemp);
-    if (LinkTemp(File->fdTemp, File->fdFolder, File->szTemp) == 0)
-      break;
-    File->szTemp[0] = '\0';
-    if (errno != EEXIST || Attempt == 100) {
-      Fail(File, REPORTSTEP_RENAME, errno);
-      return;
-    }
+  if (File->szTemp[0] == '\0' && LinkBeside(File->fdTemp, File->fdFolder, File->szName, File->szTemp) != 0) {
+    Fail(File, REPORTSTEP_RENAME, errno);
+    return;
   }
   if (renameat(File->fdFolder, File->szTemp, File->fdFolder, File->szName) != 0) {
     Fail(File, REPORTSTEP_RENAME, errno);

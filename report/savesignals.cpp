@@ -85,6 +85,15 @@ void SaveSignalsHold() {
   pthread_sigmask(SIG_BLOCK, &Ending, nullptr);
 }
 
+void SaveSignalsAllow() {
+  sigset_t Ending;
+  MaskOf(ENDING, ENDING_COUNT, &Ending);
+  for (int Signal : ENDING)
+    if (sigismember(&Guard.PreviousMask, Signal))
+      sigdelset(&Ending, Signal);
+  pthread_sigmask(SIG_UNBLOCK, &Ending, nullptr);
+}
+
 void SaveSignalsRelease() {
   Guard.fNamed = 0;
   for (int I = 0; I < ENDING_COUNT; ++I) {

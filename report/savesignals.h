@@ -13,9 +13,12 @@ void SaveSignalsGuard();
 // folder open as Folder; a null Name forgets it again.
 void SaveSignalsTempName(int Folder, const char *Name);
 
-// Holds SIGINT, SIGTERM and SIGHUP back until SaveSignalsRelease, for a
-// step that must not stop halfway.
+// Holds SIGINT, SIGTERM and SIGHUP back until SaveSignalsAllow or
+// SaveSignalsRelease, for a step that must not stop halfway.
 void SaveSignalsHold();
+
+// Lets the signals held back by SaveSignalsHold arrive again.
+void SaveSignalsAllow();
 
 // Gives every signal back as it was before the guard. A SIGPIPE or SIGXFSZ
 // that the save itself raised is dropped; the failed write reports it.

@@ -51,6 +51,26 @@ int OpenFolder(const char *Folder) {
   return Fd;
 }
 
+// ".save-" and eight letters or digits drawn from Seed.
+void NameFromSeed(unsigned long long Seed, char (&Name)[16]) {
+  static const char Alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::memcpy(Name, ".save-", 6);
+  for (int I = 6; I < 14; ++I) {
+    Seed = Seed * 6364136223846793005ull + 1442695040888963407ull;
+    Name[I] = Alphabet[(Seed >> 33) % (sizeof Alphabet - 1)];
+  }
+  Name[14] = '\0';
+}
+
+// What a save killed between its link and its rename leaves: a finished
+// report of this user's under the target's own temporary name, with no
+// other name. Anything else of that name is left alone.
+bool IsLeftover(int Folder, const char *Name) {
+  struct stat Left;
+  return fstatat(Folder, Name, &Left, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(Left.st_mode) && Left.st_nlink == 1 &&
+         Left.st_uid == geteuid();
+}
+
 unsigned UmaskFromStatus() {
   char Status[4096];
   int Fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
@@ -176,18 +196,32 @@ int LinkTemp(int Temp, int Folder, const char *Name) {
 }
 
 void FillTempName(char (&Name)[16]) {
-  static const char Alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   static unsigned long long Calls = 0;
   struct timespec Now;
   clock_gettime(CLOCK_REALTIME, &Now);
-  unsigned long long Seed =
-      ((unsigned long long)Now.tv_nsec << 20) ^ (unsigned long long)getpid() ^ (++Calls * 0x9E3779B97F4A7C15ull);
-  std::memcpy(Name, ".save-", 6);
-  for (int I = 6; I < 14; ++I) {
-    Seed = Seed * 6364136223846793005ull + 1442695040888963407ull;
-    Name[I] = Alphabet[(Seed >> 33) % (sizeof Alphabet - 1)];
+  NameFromSeed(
+      ((unsigned long long)Now.tv_nsec << 20) ^ (unsigned long long)getpid() ^ (++Calls * 0x9E3779B97F4A7C15ull), Name);
+}
+
+int LinkBeside(int Temp, int Folder, const char *Target, char (&Name)[16]) {
+  unsigned long long Hash = 0xCBF29CE484222325ull;
+  for (const char *Byte = Target; *Byte; ++Byte)
+    Hash = (Hash ^ (unsigned char)*Byte) * 0x100000001B3ull;
+  NameFromSeed(Hash, Name);
+  if (LinkTemp(Temp, Folder, Name) == 0)
+    return 0;
+  if (errno == EEXIST && IsLeftover(Folder, Name) && unlinkat(Folder, Name, 0) == 0 &&
+      LinkTemp(Temp, Folder, Name) == 0)
+    return 0;
+  for (int Attempt = 0; Attempt < 100; ++Attempt) {
+    FillTempName(Name);
+    if (LinkTemp(Temp, Folder, Name) == 0)
+      return 0;
+    if (errno != EEXIST)
+      break;
   }
-  Name[14] = '\0';
+  Name[0] = '\0';
+  return -1;
 }
 
 unsigned NewFileMode() {

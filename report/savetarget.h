@@ -39,5 +39,12 @@ int LinkTemp(int Temp, int Folder, const char *Name);
 // A fresh short name for a temporary file.
 void FillTempName(char (&Name)[16]);
 
+// Gives the finished unnamed file open as Temp a second name in Folder,
+// written to Name, from which it can be renamed over Target. Saves to one
+// target always use one such name, so a name that a killed save left there
+// is taken over instead of piling up; a file of that name that is not such
+// a leftover stays, and a fresh name is used.
+int LinkBeside(int Temp, int Folder, const char *Target, char (&Name)[16]);
+
 // The permissions a newly created file gets: 0666 less the umask.
 unsigned NewFileMode();

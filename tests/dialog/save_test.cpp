@@ -1,6 +1,6 @@
 // Save writes the report of the table's rows to the file the person names;
 // cancelling writes nothing; a file that cannot be opened or written says so
-// and leaves an earlier file as it was.
+// and why, and leaves an earlier file as it was.
 #include <csignal>
 #include <ctime>
 #include <string>
@@ -123,6 +123,7 @@ TEST_F(SaveTest, MissingFolderShowsCantOpen) {
   });
   ASSERT_EQ(PmTestMessageBoxes().size(), 1u);
   EXPECT_EQ(PmTestMessageBoxes()[0].Text, "Can't open file for saving!");
+  EXPECT_EQ(PmTestMessageBoxes()[0].Detail, "open: No such file or directory");
   EXPECT_EQ(PmTestMessageBoxes()[0].Title, "Error!");
   EXPECT_EQ(PmTestMessageBoxes()[0].flIcon, ULONG(MB_ERROR));
   EXPECT_EQ(ReadFile(Folder + "/no such folder/loan.txt"), "<missing>");
@@ -140,6 +141,7 @@ TEST_F(SaveTest, FailedWriteKeepsEarlierFile) {
   });
   ASSERT_EQ(PmTestMessageBoxes().size(), 1u);
   EXPECT_EQ(PmTestMessageBoxes()[0].Text, Mort.szCantWrite);
+  EXPECT_EQ(PmTestMessageBoxes()[0].Detail, "write: File too large");
   EXPECT_EQ(PmTestMessageBoxes()[0].Title, "Error!");
   EXPECT_EQ(PmTestMessageBoxes()[0].flIcon, ULONG(MB_ERROR));
   EXPECT_EQ(ReadFile(Path), Earlier);

@@ -1,0 +1,107 @@
+// Save to the names a person may pick that are not a plain new file: a link
+// keeps pointing at its file, hard links all get the report, a descriptor
+// keeps appending, and every failure shows its fixed text with the step and
+// the system's reason as the message box's detail line. The desktop program
+// leaves SIGPIPE at its default action, so a reader that has gone must fail
+// the save, not end the program.
+#include <fcntl.h>
+#include <fstream>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "dialog/gui_harness.h"
+#include "platform/pmtest.h"
+#include "support/saving.h"
+
+namespace {
+
+class SaveTargets : public GuiTest {
+protected:
+  TempFolder Temp;
+  std::string EARLIER = "an earlier report\r\n";
+
+  void SetUp() override {
+    GuiTest::SetUp();
+    std::ofstream(Temp / "real.txt", std::ios::binary) << EARLIER;
+    symlink("real.txt", (Temp / "link").c_str());
+    symlink("loop", (Temp / "loop").c_str());
+    std::ofstream(Temp / "a.txt", std::ios::binary) << EARLIER;
+    link((Temp / "a.txt").c_str(), (Temp / "b.txt").c_str());
+  }
+};
+
+} // namespace
+
+TEST_F(SaveTargets, FailuresShowTheStepAndTheReasonBelowTheText) {
+  int Pipe[2];
+  ASSERT_EQ(pipe(Pipe), 0);
+  close(Pipe[0]);
+  const struct {
+    const char *Name;
+    std::string Path;
+    const char *Text;
+    const char *Detail;
+  } Cases[] = {
+      {"loop of links",   Temp / "loop",                        "Can't open file for saving!",                   "open: Too many levels of symbolic links"},
+      {"missing folder",  Temp / "missing/report.txt",          "Can't open file for saving!",                   "open: No such file or directory"        },
+      {"full device",     "/dev/full",                          "Can't write the whole file! It was not saved.", "write: No space left on device"         },
+      {"reader has gone", "/dev/fd/" + std::to_string(Pipe[1]), "Can't write the whole file! It was not saved.",
+       "write: Broken pipe"                                                                                                                               },
+  };
+  std::set<std::string> Before = NamesBelow(Temp.Path());
+  RunDialog([&](HWND Dialog) {
+    ComputeWith(Dialog, "100000", "6", "", RB_PAYMENT);
+    for (const auto &Case : Cases) {
+      SCOPED_TRACE(Case.Name);
+      PmTestReset();
+      PmTestAnswerMessageBoxes(1);
+      PmTestAnswerFileDlg(Case.Path);
+      Click(Dialog, PB_SAVE);
+      ASSERT_EQ(PmTestMessageBoxes().size(), 1u);
+      EXPECT_EQ(PmTestMessageBoxes()[0].Text, Case.Text);
+      EXPECT_EQ(PmTestMessageBoxes()[0].Detail, Case.Detail);
+      EXPECT_EQ(PmTestMessageBoxes()[0].Title, "Error!");
+      EXPECT_EQ(PmTestMessageBoxes()[0].flIcon, ULONG(MB_ERROR));
+    }
+  });
+  close(Pipe[1]);
+  EXPECT_EQ(NamesBelow(Temp.Path()), Before);
+  EXPECT_EQ(ReadFile(Temp / "real.txt"), EARLIER);
+}
+
+TEST_F(SaveTargets, LinksHardLinksAndDescriptorsGetTheReport) {
+  std::string Log = Temp / "log";
+  int Fd = open(Log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  ASSERT_EQ(write(Fd, "before\n", 7), 7);
+  const struct {
+    const char *Name;
+    std::string Path;
+  } Cases[] = {
+      {"symbolic link",        Temp / "link"                  },
+      {"one of two names",     Temp / "a.txt"                 },
+      {"appending descriptor", "/dev/fd/" + std::to_string(Fd)},
+  };
+  std::set<std::string> Before = NamesBelow(Temp.Path());
+  std::string Expected;
+  RunDialog([&](HWND Dialog) {
+    ComputeWith(Dialog, "100000", "6", "", RB_PAYMENT);
+    Expected = ExpectedReport(Mort, Dialog);
+    for (const auto &Case : Cases) {
+      SCOPED_TRACE(Case.Name);
+      PmTestAnswerFileDlg(Case.Path);
+      Click(Dialog, PB_SAVE);
+    }
+  });
+  ASSERT_EQ(write(Fd, "after\n", 6), 6);
+  close(Fd);
+  EXPECT_TRUE(PmTestMessageBoxes().empty());
+  struct stat Link;
+  ASSERT_EQ(lstat((Temp / "link").c_str(), &Link), 0);
+  EXPECT_TRUE(S_ISLNK(Link.st_mode));
+  EXPECT_EQ(ReadFile(Temp / "real.txt"), Expected);
+  EXPECT_EQ(ReadFile(Temp / "a.txt"), Expected);
+  EXPECT_EQ(ReadFile(Temp / "b.txt"), Expected);
+  EXPECT_EQ(ReadFile(Log), "before\n" + Expected + "after\n");
+  EXPECT_EQ(NamesBelow(Temp.Path()), Before);
+}
