@@ -1,5 +1,7 @@
 // Signals during a save. The handler uses only calls that are safe in a
-// signal handler: unlinkat, sigaction and raise.
+// signal handler: unlinkat, sigaction and raise. A signal sent to the
+// process may arrive on any of its threads, so holding one back is a flag
+// the handler reads, not a signal mask of the saving thread.
 #include "report/savesignals.h"
 
 #include <csignal>
@@ -13,30 +15,43 @@ namespace {
 // The signals that end a run and find a temporary file on their way.
 constexpr int ENDING[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int ENDING_COUNT = sizeof ENDING / sizeof ENDING[0];
-// The signals a failed write raises; the write's error tells the failure.
+// The signals a failed write raises in the writing thread; the write's
+// error tells the failure.
 constexpr int WRITING[] = {SIGPIPE, SIGXFSZ};
+constexpr int WRITING_COUNT = sizeof WRITING / sizeof WRITING[0];
 
 struct GUARD {
   struct sigaction Previous[ENDING_COUNT];
-  bool fInstalled[ENDING_COUNT];
+  volatile sig_atomic_t fInstalled[ENDING_COUNT];
   sigset_t PreviousMask;
   sigset_t PendingBefore;
   volatile sig_atomic_t Folder;
   volatile sig_atomic_t fNamed;
+  volatile sig_atomic_t fHolding;
+  volatile sig_atomic_t Deferred; // a signal that came while held, or 0
   char szName[16];
 };
 
-GUARD Guard = {{}, {}, {}, {}, -1, 0, {}};
+GUARD Guard = {{}, {}, {}, {}, -1, 0, 0, 0, {}};
 
-void RemoveTempAndPassOn(int Signal) {
-  if (Guard.fNamed)
-    unlinkat(Guard.Folder, Guard.szName, 0);
+// Gives Signal back the action it had before the save.
+void RestoreAction(int Signal) {
   for (int I = 0; I < ENDING_COUNT; ++I) {
     if (ENDING[I] == Signal && Guard.fInstalled[I]) {
       sigaction(Signal, &Guard.Previous[I], nullptr);
-      Guard.fInstalled[I] = false;
+      Guard.fInstalled[I] = 0;
     }
   }
+}
+
+void RemoveTempAndPassOn(int Signal) {
+  if (Guard.fHolding) {
+    Guard.Deferred = Signal;
+    return;
+  }
+  if (Guard.fNamed)
+    unlinkat(Guard.Folder, Guard.szName, 0);
+  RestoreAction(Signal);
   // Blocked while this handler runs, so it arrives as soon as it returns,
   // at the action that was there before the save.
   raise(Signal);
@@ -48,13 +63,23 @@ void MaskOf(const int *Signals, int Count, sigset_t *Set) {
     sigaddset(Set, Signals[I]);
 }
 
+// Delivers a signal that was held back, now that it may act.
+void DeliverDeferred() {
+  int Signal = Guard.Deferred;
+  Guard.Deferred = 0;
+  if (Signal != 0)
+    raise(Signal);
+}
+
 } // namespace
 
 void SaveSignalsGuard() {
   Guard.fNamed = 0;
+  Guard.fHolding = 0;
+  Guard.Deferred = 0;
   sigpending(&Guard.PendingBefore);
   sigset_t Writing;
-  MaskOf(WRITING, 2, &Writing);
+  MaskOf(WRITING, WRITING_COUNT, &Writing);
   pthread_sigmask(SIG_BLOCK, &Writing, &Guard.PreviousMask);
   struct sigaction Cleanup;
   std::memset(&Cleanup, 0, sizeof Cleanup);
@@ -62,7 +87,7 @@ void SaveSignalsGuard() {
   sigemptyset(&Cleanup.sa_mask);
   Cleanup.sa_flags = SA_RESTART;
   for (int I = 0; I < ENDING_COUNT; ++I) {
-    Guard.fInstalled[I] = false;
+    Guard.fInstalled[I] = 0;
     // A signal the program ignores stays ignored: it never ends the save.
     if (sigaction(ENDING[I], nullptr, &Guard.Previous[I]) == 0 && Guard.Previous[I].sa_handler != SIG_IGN)
       Guard.fInstalled[I] = sigaction(ENDING[I], &Cleanup, nullptr) == 0;
@@ -80,27 +105,19 @@ void SaveSignalsTempName(int Folder, const char *Name) {
 }
 
 void SaveSignalsHold() {
-  sigset_t Ending;
-  MaskOf(ENDING, ENDING_COUNT, &Ending);
-  pthread_sigmask(SIG_BLOCK, &Ending, nullptr);
+  Guard.fHolding = 1;
 }
 
 void SaveSignalsAllow() {
-  sigset_t Ending;
-  MaskOf(ENDING, ENDING_COUNT, &Ending);
-  for (int Signal : ENDING)
-    if (sigismember(&Guard.PreviousMask, Signal))
-      sigdelset(&Ending, Signal);
-  pthread_sigmask(SIG_UNBLOCK, &Ending, nullptr);
+  Guard.fHolding = 0;
+  DeliverDeferred();
 }
 
 void SaveSignalsRelease() {
   Guard.fNamed = 0;
-  for (int I = 0; I < ENDING_COUNT; ++I) {
-    if (Guard.fInstalled[I])
-      sigaction(ENDING[I], &Guard.Previous[I], nullptr);
-    Guard.fInstalled[I] = false;
-  }
+  for (int Signal : ENDING)
+    RestoreAction(Signal);
+  Guard.fHolding = 0;
   sigset_t Pending;
   sigpending(&Pending);
   for (int Signal : WRITING) {
@@ -113,4 +130,5 @@ void SaveSignalsRelease() {
     }
   }
   pthread_sigmask(SIG_SETMASK, &Guard.PreviousMask, nullptr);
+  DeliverDeferred();
 }

@@ -47,6 +47,9 @@ ENDING SaveAndSignal(const std::string &Path, int Signal, void (*Handler)(int), 
   return WIFEXITED(Status) && WEXITSTATUS(Status) == 0 ? SAVED : BROKEN;
 }
 
+// How the report reaches its target.
+enum WAY { UNNAMED_TEMP, NAMED_TEMP, IN_PLACE };
+
 TEST(SaveSignals, AnEndingSignalRemovesTheTemporaryFileAndEndsTheRun) {
   static const struct {
     const char *Name;
@@ -56,18 +59,31 @@ TEST(SaveSignals, AnEndingSignalRemovesTheTemporaryFileAndEndsTheRun) {
       {"SIGTERM", SIGTERM},
       {"SIGHUP",  SIGHUP },
   };
-  for (bool fNamed : {false, true}) {
+  static const struct {
+    const char *Name;
+    WAY Way;
+  } Ways[] = {
+      {"unnamed temporary file", UNNAMED_TEMP},
+      {"named temporary file",   NAMED_TEMP  },
+      {"hard-linked target",     IN_PLACE    },
+  };
+  for (const auto &Way : Ways) {
     for (const auto &Case : Signals) {
-      SCOPED_TRACE(std::string(Case.Name) + (fNamed ? ", named temporary file" : ""));
+      SCOPED_TRACE(std::string(Case.Name) + ", " + Way.Name);
       TempFolder Here;
       std::string Path = Here / "report.txt";
       std::ofstream(Path, std::ios::binary) << EARLIER;
-      ENDING Ending = SaveAndSignal(Path, Case.Signal, SIG_DFL, fNamed);
+      std::set<std::string> Names = {"report.txt"};
+      if (Way.Way == IN_PLACE) {
+        ASSERT_EQ(link(Path.c_str(), (Here / "other.txt").c_str()), 0);
+        Names.insert("other.txt");
+      }
+      ENDING Ending = SaveAndSignal(Path, Case.Signal, SIG_DFL, Way.Way == NAMED_TEMP);
       if (Ending == SKIPPED)
         GTEST_SKIP() << "unnamed files cannot be refused here";
       EXPECT_EQ(Ending, KILLED_BY_SIGNAL);
       EXPECT_EQ(ReadFile(Path), EARLIER);
-      EXPECT_EQ(NamesBelow(Here.Path()), std::set<std::string>{"report.txt"});
+      EXPECT_EQ(NamesBelow(Here.Path()), Names);
     }
   }
 }
