@@ -1,6 +1,7 @@
 // The command line of korvane-cli: which quantity to solve, the three field
 // texts, the month count, the output's format and where it goes. Parsing
-// only: no output, no file, no locale. Included by cli/.
+// only: no output, no file, no locale. May be included by cli/ and its
+// tests only.
 #pragma once
 
 #include "Korvane.h"

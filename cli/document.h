@@ -1,6 +1,7 @@
 // One solved loan written in the format the command line asked for: the
-// report that Save writes, CSV rows, one JSON object or a chart. Included by
-// cli/main.cpp; it formats through report/ and writes through cli/output.h.
+// report that Save writes, CSV rows, one JSON object or a chart. May be
+// included by cli/ and its tests only; it formats through report/ and writes
+// through cli/output.h.
 #pragma once
 
 #include "Korvane.h"

@@ -1,5 +1,6 @@
 // korvane-cli's messages on standard error. Every path or argument they
-// echo has its control characters escaped. Included by cli/.
+// echo has its control characters escaped. May be included by cli/ and its
+// tests only.
 #pragma once
 
 // Writes "korvane-cli: WHERE: TEXT (REASON)" and a line feed; the

@@ -1,8 +1,8 @@
 // Where korvane-cli's output goes: standard output ("-"), or a file saved
 // through report/reportfile.h (replaced only once the whole output is on
 // disk). Writes are buffered and the first failure is remembered with the
-// system's error number, so the caller checks once at the end. Included by
-// cli/; no locale, no window.
+// system's error number, so the caller checks once at the end. May be
+// included by cli/ and its tests only; no locale, no window.
 #pragma once
 
 #include <cstddef>

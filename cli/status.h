@@ -1,5 +1,5 @@
 // The exit statuses of korvane-cli, the same for every kind of run; --help
-// and the README list them. Included by cli/ only.
+// and the README list them. May be included by cli/ and its tests only.
 #pragma once
 
 enum : int {

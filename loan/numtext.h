@@ -1,7 +1,7 @@
 // Number texts: every number the program shows, saves or reads passes
 // through these conversions. They never consult the C locale, never call
 // printf or strtod, allocate nothing and raise no floating-point fault.
-// Included by loan/, report/, ui/ and cli/.
+// May be included by any layer.
 #pragma once
 
 #include <cstddef>
@@ -25,8 +25,12 @@ std::size_t FormatFixed(double Value, int Decimals, char *Out);
 
 // FormatFixed into a fixed field of Size bytes (terminator included). A text
 // that does not fit is replaced by "overflow" (after "-" when negative), so
-// no figure is ever cut. Returns the length written.
-//   FormatFixedField(1e30, 2, Out, 32) -> "overflow"
+// no figure is ever cut; when the sign does not fit either, "overflow"
+// alone, and when not even that fits, the empty text. Size 0 writes
+// nothing. Returns the length written.
+//   FormatFixedField(1e30, 2, Out, 32)  -> "overflow"
+//   FormatFixedField(-1e10, 2, Out, 9)  -> "overflow"
+//   FormatFixedField(1e10, 2, Out, 8)   -> ""
 std::size_t FormatFixedField(double Value, int Decimals, char *Out, std::size_t Size);
 
 // "%i" (Width 0) or "%4i" (Width 4) of Value: decimal, "-" when negative,

@@ -264,37 +264,87 @@ struct RESOURCES {
 
 // ---- Functions -------------------------------------------------------------------
 
+// Starts the window system: the run's one application object. NULLHANDLE
+// when it already runs or when no display can be reached (checked before
+// the toolkit could abort the process).
 HAB WinInitialize(ULONG flOptions);
+// Ends what WinInitialize started; FALSE for any other handle.
 BOOL WinTerminate(HAB hab);
+// The message queue of hab, one per anchor block; NULLHANDLE for a second
+// one or an unknown hab.
 HMQ WinCreateMsgQueue(HAB hab, LONG cmsg);
+// Ends the queue; FALSE for an unknown one.
 BOOL WinDestroyMsgQueue(HMQ hmq);
 
 // Hands the layer the program's own resources: WinDlgBox with a NULLHANDLE
 // module looks its template up in Resources from then on. Start-up calls it
 // once, before the first dialog; the layer keeps the pointer, not a copy.
 void PmSetProgramResources(const RESOURCES *Resources);
+// Builds dialog idDlg from the program's resources, sends WM_INITDLG with
+// pCreateParams in mp2, shows it and runs it modally until the procedure
+// or WinDefDlgProc ends it; returns that result. DID_ERROR (0xFFFF) when
+// there is no such template, no procedure or no window system.
+//   the main dialog ended by Exit -> DID_OK
 ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg, PVOID pCreateParams);
+// What a dialog does with a message its procedure leaves alone: WM_CLOSE
+// ends the run with DID_CANCEL, WM_COMMAND with the command's id; every
+// other message is ignored. Returns null.
 MRESULT WinDefDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
+// The window word QWL_USER, the one word a window has: set (FALSE for an
+// unknown window or another index), and read back (then null).
 BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p);
 PVOID WinQueryWindowPtr(HWND hwnd, LONG index);
+// The child of hwndParent with the id id (FID_SYSMENU included), or
+// NULLHANDLE.
 HWND WinWindowFromID(HWND hwndParent, ULONG id);
 
+// Queues the message; it is sent once control returns to the event loop,
+// to the window if it still exists then. FALSE for an unknown window.
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Delivers the message at once: to the dialog's procedure, or to the
+// control's own handling. Returns its result, null for an unknown window.
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// WinSendMsg to the child idItem of hwndDlg.
 MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2);
 
+// Enables or disables a window's input; FALSE for an unknown window.
 BOOL WinEnableWindow(HWND hwnd, BOOL fEnable);
+// A window's place in its parent, origin at the lower-left corner; the
+// desktop gives the screen's size. FALSE, with *pswp zeroed but for hwnd,
+// for an unknown window.
+//   FID_SYSMENU of a dialog 559 x 419 -> 0, 419, 0 x 0
 BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp);
+// Moves (SWP_MOVE), sizes (SWP_SIZE) and shows (SWP_SHOW) one window; a
+// dialog's size becomes fixed. Sizes outside the toolkit's range are
+// brought into it. FALSE for an unknown window.
 BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl);
+// WinSetWindowPos for cswp windows at once, painted once at the end. FALSE
+// when any of them is unknown (the others are still placed).
 BOOL WinSetMultWindowPos(HAB hab, const SWP *pswp, ULONG cswp);
 
+// Copies the text of control idItem into pchBuffer, at most cchBufferMax - 1
+// characters and a terminator; a character outside Latin-1 arrives as '?'.
+// Returns the characters copied; 0 (and an empty text, when there is room)
+// for an unknown control.
+//   a field showing "100000", cchBufferMax 4 -> "100", 3
 LONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, PSZ pchBuffer);
+// Sets the text of control idItem (null: empty); FALSE for an unknown one.
 BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText);
 
+// Shows a modal box with pszText as plain text, pszCaption as its title,
+// the icon flStyle names and one OK button; returns MBID_OK once it is
+// answered, MBID_ERROR without a window system.
 ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, USHORT idWindow, ULONG flStyle);
 // WinMessageBox with a detail line below the text, such as the system's
 // reason for a failure; a null or empty pszDetail shows none.
 ULONG WinMessageBoxDetail(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszDetail, PCSZ pszCaption,
                           USHORT idWindow, ULONG flStyle);
+
+// Shows the Save As dialog titled pszTitle, offering szFullFile's name
+// unless it holds a wildcard. Chosen: szFullFile holds the path and
+// lReturn DID_OK. Cancelled: lReturn 0. A path of CCHMAXPATH bytes or more
+// leaves lReturn 0 and sets lSRC non-zero. Returns a handle other than
+// NULLHANDLE once the dialog was shown; NULLHANDLE when pfild is null, its
+// cbSize wrong or no window system runs.
 HWND WinFileDlg(HWND hwndParent, HWND hwndOwner, PFILEDLG pfild);

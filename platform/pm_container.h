@@ -1,7 +1,7 @@
 // Inside the window layer: the container's state. Columns are the
 // application's own FIELDINFO records, rows its own records; the table model
 // reads every cell through the column's offStruct, so no cell is copied.
-// Included by pm_container.cpp and pm_cnrview.cpp only.
+// May be included by the container's own sources in platform/ only.
 #pragma once
 
 #include <QAbstractTableModel>

@@ -1,7 +1,7 @@
 // Inside the window layer: one state record per window, the one table that
 // maps handles to them, the y-axis flip, and the per-kind message handlers.
-// Included by the layer's own sources and by its Qt-side test header; the
-// application never sees it.
+// May be included by platform/ only (its sources and its Qt-side test
+// header); the application never sees it.
 #pragma once
 
 #include <QPointer>

@@ -1,7 +1,8 @@
 // Test seams of the window layer: one-shot answers for the modal boxes and
 // a hook that runs once the next modal dialog is on screen. The real widgets
 // still open; a queued step finds the active modal widget and answers it as
-// a person would. Included by tests only; the application never uses them.
+// a person would. May be included by tests and benchmarks only; the
+// application never uses them.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,6 @@
 // Test access to the widgets behind the window layer's handles, for tests
-// that drive the dialog with QTest as a person would. Included by tests only.
+// that drive the dialog with QTest as a person would. May be included by
+// tests and benchmarks only.
 #pragma once
 
 #include <QWidget>

@@ -44,6 +44,7 @@ BOOL ReadChartFigures(CHARTFIGURES *Figures, const MORTRECORD *First);
 // figure becomes a word or a figure again.
 void ThinChartFigures(CHARTFIGURES *Figures);
 
+// Frees what ReadChartFigures allocated; Figures may then be read again.
 void FreeChartFigures(CHARTFIGURES *Figures);
 
 // The axis of Series over the kept rows; with Plus (a series, or -1 for

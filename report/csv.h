@@ -1,6 +1,7 @@
 // The schedule as CSV (RFC 4180, CR LF line ends) for spreadsheets and
 // scripts: the row texts exactly as the report shows them, without padding.
-// Pure formatting into caller buffers: no file, no locale. Included by cli/.
+// Pure formatting into caller buffers: no file, no locale. May be included
+// by any layer but loan/.
 #pragma once
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // schedule rows, each figure with exactly the digits the report shows. A
 // figure the report writes as a word (infinity, nan, overflow) is that word
 // as a string. Pure formatting into caller buffers: no file, no locale.
-// Included by cli/.
+// May be included by any layer but loan/.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,6 @@
 // Payment months as scripts read them: "YYYY-MM". Pure text work for the
-// CSV and JSON writers: no clock, no locale. Included by report/ and cli/.
+// CSV and JSON writers: no clock, no locale. May be included by any layer
+// but loan/.
 #pragma once
 
 #include <cstddef>

@@ -14,8 +14,8 @@
 //   - a device, a FIFO, a socket, or an open descriptor named as
 //     /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N: the bytes are
 //     written straight to it, with the descriptor's own flags.
-// Every failure tells its step and the system's reason. Included by ui/ and
-// cli/; no window, no locale; one save at a time.
+// Every failure tells its step and the system's reason. May be included by
+// any layer but loan/; no window, no locale; one save at a time.
 #pragma once
 
 #include <cstddef>

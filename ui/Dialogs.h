@@ -11,6 +11,9 @@
 // it to the window layer with PmSetProgramResources.
 extern const RESOURCES ProgramResources;
 
+// The main dialog's procedure: WM_INITDLG (mp2 the record) sets up the
+// spin button, the table's columns and the placement; WM_COMMAND runs
+// Compute, Save or Exit; every other message goes to WinDefDlgProc.
 MRESULT MainDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Reads the controls, solves for the selected quantity, writes it back and

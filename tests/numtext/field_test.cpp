@@ -10,9 +10,21 @@
 namespace {
 
 TEST(FormatFixedField, ContractExample) {
-  char Out[32];
-  EXPECT_EQ(FormatFixedField(1e30, 2, Out, sizeof Out), 8u);
-  EXPECT_STREQ(Out, "overflow");
+  static const struct {
+    double Value;
+    std::size_t Size;
+    const char *Text;
+  } Examples[] = {
+      {1e30,  32, "overflow"},
+      {-1e10, 9,  "overflow"},
+      {1e10,  8,  ""        },
+  };
+  for (const auto &Example : Examples) {
+    SCOPED_TRACE(Example.Value);
+    char Out[32];
+    EXPECT_EQ(FormatFixedField(Example.Value, 2, Out, Example.Size), std::strlen(Example.Text));
+    EXPECT_STREQ(Out, Example.Text);
+  }
 }
 
 struct FieldCase {
