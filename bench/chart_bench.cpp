@@ -18,9 +18,7 @@ void AppendToString(void *Context, const char *Bytes, std::size_t Size) {
 
 void BM_Chart(benchmark::State &State) {
   BenchLoan Bench = SolvedLoan((LONG)State.range(0));
-  std::vector<MORTRECORD> Rows((std::size_t)Bench.Rows);
-  ChainRows(Rows.data(), Rows.size());
-  FillSchedule(Rows.data(), &Bench.Loan, BENCH_START, BenchMonthNames());
+  std::vector<MORTRECORD> Rows = ScheduleRows(Bench);
   MORT Mort{};
   Initialize(&Mort);
 

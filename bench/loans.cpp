@@ -24,6 +24,12 @@ BenchLoan SolvedLoan(LONG Rows) {
   return Bench;
 }
 
+std::vector<MORTRECORD> ScheduleRows(const BenchLoan &Bench) {
+  std::vector<MORTRECORD> Rows((std::size_t)Bench.Rows);
+  FillSchedule(ChainRows(Rows.data(), Rows.size()), &Bench.Loan, BENCH_START, BenchMonthNames());
+  return Rows;
+}
+
 const char (*BenchMonthNames())[CCH_MONTHNAME] {
   static MORT Mort = {};
   if (Mort.MonthName[0][0] == '\0')

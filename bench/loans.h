@@ -1,10 +1,12 @@
 // The loans whose schedules the benchmarks build, and the texts their rows
-// must hold, shared by the schedule and the table benchmarks.
+// must hold, shared by the schedule, chart and table benchmarks.
 #pragma once
 
 #include "Korvane.h"
 #include "loan/limits.h"
 #include "loan/schedule.h"
+
+#include <vector>
 
 // The month every benchmarked schedule starts in.
 inline constexpr CDATE BENCH_START = {1, 2, 2025};
@@ -29,6 +31,9 @@ struct BenchLoan {
 };
 
 BenchLoan SolvedLoan(LONG Rows);
+
+// The rows of Bench's schedule, chained and filled from BENCH_START.
+std::vector<MORTRECORD> ScheduleRows(const BenchLoan &Bench);
 
 // The month abbreviations of the application record.
 const char (*BenchMonthNames())[CCH_MONTHNAME];

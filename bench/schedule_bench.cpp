@@ -11,9 +11,7 @@ namespace {
 
 void BM_Schedule(benchmark::State &State) {
   BenchLoan Bench = SolvedLoan((LONG)State.range(0));
-  std::vector<MORTRECORD> Rows((std::size_t)Bench.Rows);
-  ChainRows(Rows.data(), Rows.size());
-  FillSchedule(Rows.data(), &Bench.Loan, BENCH_START, BenchMonthNames());
+  std::vector<MORTRECORD> Rows = ScheduleRows(Bench);
   RequireRow(Rows.front(), Bench.First, "first row of the schedule");
   RequireRow(Rows.back(), Bench.Last, "last row of the schedule");
   Require(Rows.back().RecordCore.cb == sizeof(MORTRECORD), "every row's size is set");
