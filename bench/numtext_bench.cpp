@@ -5,6 +5,7 @@
 #include "bench/amounts.h"
 #include "bench/check.h"
 
+#include "loan/extended.h"
 #include "loan/numtext.h"
 
 #include <benchmark/benchmark.h>
@@ -18,6 +19,11 @@ namespace {
 
 struct FormatOurs {
   std::size_t operator()(double Value, char *Out) const { return FormatFixed(Value, 2, Out); }
+};
+// The formatter in one chosen extended arithmetic, to time Ext80 against
+// the x87 unit.
+template <class Ext> struct FormatWith {
+  std::size_t operator()(double Value, char *Out) const { return FormatFixedWith<Ext>(Value, 2, Out); }
 };
 struct FormatSnprintf {
   std::size_t operator()(double Value, char *Out) const {
@@ -34,6 +40,9 @@ struct FormatToChars {
 
 struct ParseOurs {
   double operator()(const char *Text, std::size_t) const { return ParseDouble(Text, nullptr); }
+};
+template <class Ext> struct ParseWith {
+  double operator()(const char *Text, std::size_t) const { return ParseDoubleWith<Ext>(Text, nullptr); }
 };
 struct ParseStrtod {
   double operator()(const char *Text, std::size_t) const { return std::strtod(Text, nullptr); }
@@ -78,6 +87,12 @@ void CheckFormatters() {
   for (std::size_t I = 0; I < AMOUNT_COUNT; ++I) {
     std::size_t Length = FormatOurs{}(Set.Value[I], Ours);
     Require(Length == std::strlen(Ours), "FormatFixed returns the length of its text");
+    FormatWith<Ext80>{}(Set.Value[I], Reference);
+    RequireText(Ours, Reference, "FormatFixed in Ext80 against the shipped one");
+#ifdef KORVANE_HAS_X87
+    FormatWith<X87>{}(Set.Value[I], Reference);
+    RequireText(Ours, Reference, "FormatFixed on the x87 unit against the shipped one");
+#endif
     if (!Set.IsCents[I])
       continue;
     FormatSnprintf{}(Set.Value[I], Reference);
@@ -95,6 +110,10 @@ void CheckParsers() {
   const AmountSet &Set = Amounts();
   for (std::size_t I = 0; I < AMOUNT_COUNT; ++I) {
     double Ours = ParseOurs{}(Set.Typed[I], Set.TypedLength[I]);
+    Require(Ours == ParseWith<Ext80>{}(Set.Typed[I], Set.TypedLength[I]), "ParseDouble in Ext80");
+#ifdef KORVANE_HAS_X87
+    Require(Ours == ParseWith<X87>{}(Set.Typed[I], Set.TypedLength[I]), "ParseDouble on the x87 unit");
+#endif
     Require(Ours == ParseStrtod{}(Set.Typed[I], Set.TypedLength[I]), "ParseDouble against strtod");
     Require(Ours == ParseFromChars{}(Set.Typed[I], Set.TypedLength[I]), "ParseDouble against from_chars");
     if (Set.IsCents[I])
@@ -131,9 +150,17 @@ template <class Parse> void BM_ParseAmount(benchmark::State &State, Parse Conver
 } // namespace
 
 BENCHMARK_CAPTURE(BM_FormatFixed2, zelvaro, FormatOurs{});
+BENCHMARK_CAPTURE(BM_FormatFixed2, ext80, FormatWith<Ext80>{});
+#ifdef KORVANE_HAS_X87
+BENCHMARK_CAPTURE(BM_FormatFixed2, x87, FormatWith<X87>{});
+#endif
 BENCHMARK_CAPTURE(BM_FormatFixed2, snprintf, FormatSnprintf{});
 BENCHMARK_CAPTURE(BM_FormatFixed2, to_chars, FormatToChars{});
 
 BENCHMARK_CAPTURE(BM_ParseAmount, zelvaro, ParseOurs{});
+BENCHMARK_CAPTURE(BM_ParseAmount, ext80, ParseWith<Ext80>{});
+#ifdef KORVANE_HAS_X87
+BENCHMARK_CAPTURE(BM_ParseAmount, x87, ParseWith<X87>{});
+#endif
 BENCHMARK_CAPTURE(BM_ParseAmount, strtod, ParseStrtod{});
 BENCHMARK_CAPTURE(BM_ParseAmount, from_chars, ParseFromChars{});

@@ -25,3 +25,11 @@ const char *CheckFormat(const std::uint8_t *Data, std::size_t Size);
 //   the rest   principal, APR and payment texts, separated by line feeds,
 //              each cut to 31 characters as the entry field holds them
 const char *CheckSchedule(const std::uint8_t *Data, std::size_t Size);
+
+// Ext80 against the x87 unit (where the CPU has one): a chain of
+// operations from each 9 bytes (an operation byte, then an operand), the
+// input as a field text through the parser, each 8-byte group as a double
+// through the formatter, and a loan from the first 33 bytes (solve mode and
+// months, principal, APR, payment) through the solver and the schedule.
+// Every result must have the same bits in both arithmetics.
+const char *CheckExt80(const std::uint8_t *Data, std::size_t Size);

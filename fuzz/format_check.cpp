@@ -3,6 +3,7 @@
 #include "fuzz/checks.h"
 
 #include "Korvane.h"
+#include "loan/extended.h"
 #include "loan/numtext.h"
 
 #include <cmath>
@@ -50,11 +51,11 @@ const char *CheckNonFinite(double Value, const char *Text) {
 // 2^-49 at most, so large values may lose their last decimals.
 const char *CheckReadBack(double Value, int Decimals, const char *Text) {
   double Back = ParseDouble(Text, nullptr);
-  long double Unit = 1;
+  Extended Unit = Widen<Extended>(1.0);
   for (int I = 0; I < Decimals; ++I)
-    Unit /= 10;
-  long double Tolerance = std::ldexp((long double)std::fabs(Value), -48);
-  long double Error = std::fabs((long double)Back - Value);
+    Unit = Unit / 10.0;
+  Extended Tolerance = Widen<Extended>(std::ldexp(std::fabs(Value), -48));
+  Extended Error = Back > Value ? Widen<Extended>(Back) - Value : Widen<Extended>(Value) - Back;
   if (Error > Unit + Tolerance)
     return "text does not read back as the value rounded";
   return nullptr;

@@ -15,6 +15,7 @@
 #include "fuzz/checks.h"
 
 #include "Korvane.h"
+#include "loan/extended.h"
 #include "loan/limits.h"
 #include "loan/numtext.h"
 #include "loan/schedule.h"
@@ -141,7 +142,7 @@ const char *CheckRowTexts(const MORTRECORD &Row, const char *MonthName) {
 }
 
 bool Amortizing(const LOAN &Loan) {
-  double FirstInterest = (double)((long double)Loan.Principal * Loan.MonthYield);
+  double FirstInterest = ToDouble(Widen<Extended>(Loan.Principal) * Loan.MonthYield);
   return std::isfinite(Loan.Principal) && Loan.Principal > 0 && std::isfinite(Loan.MonthYield) && Loan.MonthYield > 0 &&
          std::isfinite(Loan.Payment) && FirstInterest < Loan.Payment;
 }
@@ -154,9 +155,9 @@ const char *CheckPaidOff(const std::vector<MORTRECORD> &Rows, const LOAN &Loan) 
     if (FinishedTotal != nullptr && (std::strcmp(Row.Money[0], "0.00") != 0 || std::strcmp(Row.Money[1], "0.00") != 0 ||
                                      std::strcmp(Row.Money[3], FinishedTotal) != 0))
       return "a row after the loan was paid off still moves money";
-    double Interest = (double)((long double)Balance * Loan.MonthYield);
-    Balance = (double)((long double)Balance + Interest);
-    Balance = (double)((long double)Balance - Loan.Payment);
+    double Interest = ToDouble(Widen<Extended>(Balance) * Loan.MonthYield);
+    Balance = ToDouble(Widen<Extended>(Balance) + Interest);
+    Balance = ToDouble(Widen<Extended>(Balance) - Loan.Payment);
     if (Balance < 0.0)
       Balance = 0.0;
     char Expected[CCH_MONEY];

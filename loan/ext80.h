@@ -59,6 +59,11 @@ constexpr bool IsInf(Ext80 X) {
 constexpr bool IsZero(Ext80 X) {
   return Biased(X) == 0 && X.Significand == 0;
 }
+// Finite and normal: the fast paths of the operations take these.
+constexpr bool IsNormal(Ext80 X) {
+  return (unsigned)(Biased(X) - 1) < (unsigned)(EXP_ALL - 1);
+}
+
 constexpr Ext80 Signed(bool Negative, Ext80 Magnitude) {
   return {Magnitude.Significand, (std::uint16_t)(Magnitude.SignExp | (Negative ? 0x8000 : 0))};
 }
@@ -133,18 +138,8 @@ constexpr Ext80 PropagateNaN(Ext80 A, Ext80 B) {
   return Quiet(Negative(A) ? B : A);
 }
 
-constexpr Ext80 Sum(Ext80 A, Ext80 B) {
-  if (IsNaN(A) || IsNaN(B))
-    return PropagateNaN(A, B);
-  if (IsInf(A) || IsInf(B)) {
-    if (IsInf(A) && IsInf(B) && Negative(A) != Negative(B))
-      return DEFAULT_NAN;
-    return IsInf(A) ? A : B;
-  }
-  if (IsZero(B))
-    return IsZero(A) ? Zero(Negative(A) && Negative(B)) : A;
-  if (IsZero(A))
-    return B;
+// A + B for finite, non-zero values.
+constexpr Ext80 FiniteSum(Ext80 A, Ext80 B) {
   ExtParts Big = Unpack(A), Small = Unpack(B);
   bool Sign = Negative(A), SmallSign = Negative(B);
   if (Big.Exponent < Small.Exponent || (Big.Exponent == Small.Exponent && Big.Significand < Small.Significand)) {
@@ -176,7 +171,27 @@ constexpr Ext80 Sum(Ext80 A, Ext80 B) {
   return Round(Sign, Big.Exponent + 1, Difference);
 }
 
+constexpr Ext80 Sum(Ext80 A, Ext80 B) {
+  if (IsNormal(A) && IsNormal(B))
+    return FiniteSum(A, B);
+  if (IsNaN(A) || IsNaN(B))
+    return PropagateNaN(A, B);
+  if (IsInf(A) || IsInf(B)) {
+    if (IsInf(A) && IsInf(B) && Negative(A) != Negative(B))
+      return DEFAULT_NAN;
+    return IsInf(A) ? A : B;
+  }
+  if (IsZero(B))
+    return IsZero(A) ? Zero(Negative(A) && Negative(B)) : A;
+  if (IsZero(A))
+    return B;
+  return FiniteSum(A, B);
+}
+
 constexpr Ext80 Product(Ext80 A, Ext80 B) {
+  if (IsNormal(A) && IsNormal(B))
+    return Round(Negative(A) != Negative(B), Biased(A) + Biased(B) - 2 * BIAS + 1,
+                 wide::Multiply(A.Significand, B.Significand));
   if (IsNaN(A) || IsNaN(B))
     return PropagateNaN(A, B);
   const bool Sign = Negative(A) != Negative(B);
@@ -188,7 +203,30 @@ constexpr Ext80 Product(Ext80 A, Ext80 B) {
   return Round(Sign, P.Exponent + Q.Exponent + 1, wide::Multiply(P.Significand, Q.Significand));
 }
 
+// A / B for normal values with the significands P and Q, the quotient of
+// exactly 64 bits from Divide; the remainder says where the rest lies
+// against half a unit, which is all the rounding needs.
+template <class Divider> constexpr Ext80 NormalQuotient(bool Sign, ExtParts P, ExtParts Q, Divider &&Divide) {
+  const bool Smaller = P.Significand < Q.Significand;
+  const wide::U128 Dividend =
+      Smaller ? wide::U128{P.Significand, 0} : wide::U128{P.Significand >> 1, P.Significand << 63};
+  std::uint64_t Remainder = 0;
+  const std::uint64_t Whole = Divide(Dividend, Remainder);
+  std::uint64_t Rest = 0;
+  if (Remainder != 0) {
+    const std::uint64_t Other = Q.Significand - Remainder;
+    Rest = Remainder < Other ? 1 : Remainder == Other ? LEAD : LEAD | 1;
+  }
+  return Round(Sign, P.Exponent - Q.Exponent - (Smaller ? 1 : 0), {Whole, Rest});
+}
+
 constexpr Ext80 Quotient(Ext80 A, Ext80 B) {
+  if (IsNormal(A) && IsNormal(B)) {
+    const ExtParts P = {A.Significand, Biased(A) - BIAS}, Q = {B.Significand, Biased(B) - BIAS};
+    return NormalQuotient(Negative(A) != Negative(B), P, Q, [&](wide::U128 N, std::uint64_t &Remainder) {
+      return wide::Divide(N, Q.Significand, Remainder);
+    });
+  }
   if (IsNaN(A) || IsNaN(B))
     return PropagateNaN(A, B);
   const bool Sign = Negative(A) != Negative(B);
@@ -201,24 +239,28 @@ constexpr Ext80 Quotient(Ext80 A, Ext80 B) {
   if (IsZero(A))
     return Zero(Sign);
   const ExtParts P = Unpack(A), Q = Unpack(B);
-  // A quotient of exactly 64 bits; the remainder says where the rest lies
-  // against half a unit, which is all the rounding needs.
-  const bool Smaller = P.Significand < Q.Significand;
-  const wide::U128 Dividend =
-      Smaller ? wide::U128{P.Significand, 0} : wide::U128{P.Significand >> 1, P.Significand << 63};
-  std::uint64_t Remainder = 0;
-  const std::uint64_t Whole = wide::Divide(Dividend, Q.Significand, Remainder);
-  std::uint64_t Rest = 0;
-  if (Remainder != 0) {
-    const std::uint64_t Other = Q.Significand - Remainder;
-    Rest = Remainder < Other ? 1 : Remainder == Other ? LEAD : LEAD | 1;
-  }
-  return Round(Sign, P.Exponent - Q.Exponent - (Smaller ? 1 : 0), {Whole, Rest});
+  return NormalQuotient(
+      Sign, P, Q, [&](wide::U128 N, std::uint64_t &Remainder) { return wide::Divide(N, Q.Significand, Remainder); });
+}
+
+// A / B for a normal B whose significand has the wide::Reciprocal Inverse:
+// the same result as A / B without a hardware division.
+constexpr Ext80 QuotientBy(Ext80 A, Ext80 B, std::uint64_t Inverse) {
+  if (!IsNormal(A))
+    return Quotient(A, B);
+  const ExtParts P = {A.Significand, Biased(A) - BIAS}, Q = {B.Significand, Biased(B) - BIAS};
+  return NormalQuotient(Negative(A) != Negative(B), P, Q, [&](wide::U128 N, std::uint64_t &Remainder) {
+    return wide::DivideBy(N, Q.Significand, Inverse, Remainder);
+  });
 }
 
 // -1, 0 or 1 as A is below, equal to or above B; 2 when either is a
 // not-a-number. Zeros are equal whatever their signs.
 constexpr int Order(Ext80 A, Ext80 B) {
+  if (IsNormal(A) && IsNormal(B) && A.SignExp == B.SignExp) {
+    const int Flip = Negative(A) ? -1 : 1;
+    return A.Significand == B.Significand ? 0 : A.Significand < B.Significand ? -Flip : Flip;
+  }
   if (IsNaN(A) || IsNaN(B))
     return 2;
   if (IsZero(A) && IsZero(B))
@@ -264,8 +306,12 @@ template <> constexpr Ext80 WidenInteger<Ext80>(std::int64_t Value) {
 }
 
 template <> constexpr Ext80 WidenWide<Ext80>(wide::U128 Value) {
-  if (wide::IsZero(Value))
-    return ext80::Zero(false);
+  if (Value.High == 0) {
+    if (Value.Low == 0)
+      return ext80::Zero(false);
+    const int Zeros = std::countl_zero(Value.Low);
+    return {Value.Low << Zeros, (std::uint16_t)(ext80::BIAS + 63 - Zeros)};
+  }
   return ext80::Round(false, 127, Value);
 }
 
@@ -277,6 +323,13 @@ template <> constexpr Ext80 FromParts<Ext80>(std::uint64_t Significand, int Expo
 // gives infinity. A not-a-number keeps its sign and the top of its payload.
 constexpr double ToDouble(Ext80 X) {
   std::uint64_t Bits = ext80::Negative(X) ? std::uint64_t(1) << 63 : 0;
+  const int Exponent = ext80::Biased(X) - ext80::BIAS;
+  if (ext80::IsNormal(X) && Exponent >= -1022 && Exponent <= 1023) {
+    // A normal double, unless the rounding carries past the largest one.
+    const std::uint64_t Magnitude =
+        ((std::uint64_t)(Exponent + 1022) << 52) + ext80::RoundShift(X.Significand, 11, false);
+    return std::bit_cast<double>(Bits | (Magnitude >= 0x7ff0000000000000u ? 0x7ff0000000000000u : Magnitude));
+  }
   if (ext80::IsNaN(X))
     return std::bit_cast<double>(Bits | 0x7ff0000000000000u | ((X.Significand << 1) >> 12));
   if (ext80::IsInf(X))

@@ -2,11 +2,33 @@
 // value scaled into [1, 10) in extended precision; the digit loop then runs
 // on the 64-bit significand as an integer, which reproduces the extended
 // arithmetic exactly and avoids a slow float-to-integer step per digit.
+//
+// Which values take which path through FormatFixed, each with one carry
+// for each of its two roundings (the short form's last digit, then the
+// digit after the last decimal):
+//   - infinities and not-a-numbers: their words; zeros: "0.00";
+//   - values whose rounding digit lies before the first significant digit
+//     (below 0.0005 for three decimals): zeros as well;
+//   - every value whose digits up to the rounding digit number at most 19
+//     (all amounts below 10^16): the digits as one integer, which the
+//     rounding carries by plain addition (LeadingDigits, WriteLeading);
+//   - larger values: the digits as text, carried through nines
+//     (ShortDigits, WriteDigits).
+// FormatFixedField writes the text straight into the field when its
+// magnitude surely fits, else through a buffer that can hold any text.
+// tests/numtext/reference_test.cpp runs every path against one plain
+// step-by-step model of the digit loop and proves that they agree (the
+// random bits cover every binary exponent, the amounts the integer path,
+// the runs of nines both carries); tests/numtext/field_test.cpp proves
+// that a field holds the same text as FormatFixed.
 #include "loan/numtext.h"
 
+#include "loan/extended.h"
 #include "loan/powten.h"
+#include "loan/wide.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -25,25 +47,18 @@ struct ShortForm {
 // The tolerance 2^(2E-52) * 10^J of the digit loop, measured in units of
 // 2^-60: 2^(2E+8) * 10^J, exact for every J used, and capped where it exceeds
 // any remainder.
+// 10^0 to 10^19, every power a 64-bit integer holds.
+constexpr std::array<std::uint64_t, 20> POW10 = powten::PowersOfTen<std::uint64_t, 20>();
+
 constexpr std::array<std::array<std::uint64_t, MAX_DIGITS>, 4> TOLERANCE = [] {
   std::array<std::array<std::uint64_t, MAX_DIGITS>, 4> Table{};
   for (int E = 0; E < 4; ++E) {
-    unsigned __int128 Value = (unsigned __int128)1 << (2 * E + 8);
+    const int Shift = 2 * E + 8;
     for (int J = 0; J < MAX_DIGITS; ++J) {
-      Table[E][J] = Value >> 64 != 0 ? ~std::uint64_t(0) : (std::uint64_t)Value;
-      if (Value >> 64 == 0)
-        Value *= 10;
+      const bool Fits = J < (int)POW10.size() && POW10[J] <= ~std::uint64_t(0) >> Shift;
+      Table[E][J] = Fits ? POW10[J] << Shift : ~std::uint64_t(0);
     }
   }
-  return Table;
-}();
-
-// 10^0 to 10^19, every power a 64-bit integer holds.
-constexpr std::array<std::uint64_t, 20> POW10 = [] {
-  std::array<std::uint64_t, 20> Table{};
-  Table[0] = 1;
-  for (std::size_t I = 1; I < Table.size(); ++I)
-    Table[I] = Table[I - 1] * 10;
   return Table;
 }();
 
@@ -73,7 +88,7 @@ void SplitBinary(std::uint64_t Bits, double &Mantissa, int &Exp2) {
 }
 
 // Scales a positive finite x into s with 1 <= s < 10, x ~ s * 10^Exp10.
-long double ScaleToUnit(double X, std::uint64_t Bits, int &Exp10) {
+template <class Ext> Ext ScaleToUnit(double X, std::uint64_t Bits, int &Exp10) {
   double M;
   int E;
   SplitBinary(Bits, M, E);
@@ -83,22 +98,22 @@ long double ScaleToUnit(double X, std::uint64_t Bits, int &Exp10) {
     const powten::EstimateStep &Step = powten::ESTIMATE[E - powten::ESTIMATE_MIN];
     W = Step.Low + ((Bits & ((std::uint64_t(1) << 52) - 1)) >= Step.Step ? 1 : 0);
   } else {
-    W = powten::Truncate(powten::ExponentEstimate(E, M));
+    W = powten::ExponentEstimate<Ext>(E, M);
   }
-  long double S = X;
+  Ext S = Widen<Ext>(X);
   if (W < 0) {
-    S = S * powten::SMALL[(-W) % 64];
-    S = S * powten::LARGE[(-W) / 64];
+    S = S * powten::SMALL<Ext>[(-W) % 64];
+    S = S * powten::LARGE<Ext>[(-W) / 64];
   } else if (W > 0) {
-    S = S / powten::Pow10(W);
+    S = powten::DivideByPow10(S, W);
   }
   Exp10 = W;
-  while (S < 1) {
-    S *= 10;
+  while (S < 1.0) {
+    S = S * 10.0;
     --Exp10;
   }
-  while (S >= 10) {
-    S /= 10;
+  while (S >= 10.0) {
+    S = powten::DivideByPow10(S, 1);
     ++Exp10;
   }
   return S;
@@ -108,17 +123,20 @@ long double ScaleToUnit(double X, std::uint64_t Bits, int &Exp10) {
 // 64-bit significand (ties to even), split into its digit and new Rem.
 // 10 * r < 10 * 2^63 needs at most 67 bits; Frac is 60 to 63.
 int NextDigit(std::uint64_t &Rem, int Frac) {
-  unsigned __int128 P = (unsigned __int128)Rem * 10;
-  std::uint64_t Low = (std::uint64_t)P;
-  std::uint64_t High = (std::uint64_t)(P >> 64);
+  const wide::U128 P = wide::Multiply(Rem, 10);
+  std::uint64_t Low = P.Low;
+  std::uint64_t High = P.High;
   if (High != 0) {
-    int Drop = 64 - __builtin_clzll(High);
+    int Drop = 64 - std::countl_zero(High);
     std::uint64_t Mask = (std::uint64_t(1) << Drop) - 1;
     std::uint64_t Rest = Low & Mask;
     std::uint64_t Half = std::uint64_t(1) << (Drop - 1);
     Low &= ~Mask;
-    if (Rest > Half || (Rest == Half && ((Low >> Drop) & 1) != 0))
-      High += __builtin_add_overflow(Low, Mask + 1, &Low);
+    if (Rest > Half || (Rest == Half && ((Low >> Drop) & 1) != 0)) {
+      const std::uint64_t Up = Low + (Mask + 1);
+      High += Up < Low ? 1 : 0;
+      Low = Up;
+    }
   }
   Rem = Low & ((std::uint64_t(1) << Frac) - 1);
   return (int)((High << (64 - Frac)) | (Low >> Frac));
@@ -145,12 +163,9 @@ void CarryShortForm(ShortForm &Form) {
 // Each step rounds 10 * r to 64 significant bits, but every exact step
 // drops one trailing bit of r's grid (10 = 2 * 5); after 3 - E steps the
 // grid is 2^-60 and 10 * r fits 64 bits, so the rest runs on plain integers.
-template <class Sink> bool RunDigits(long double S, Sink &&Take) {
-  std::uint64_t Significand;
-  std::uint16_t SignExp;
-  std::memcpy(&Significand, &S, sizeof Significand);
-  std::memcpy(&SignExp, reinterpret_cast<const char *>(&S) + 8, sizeof SignExp);
-  const int E = (SignExp & 0x7fff) - 16383;
+template <class Sink> bool RunDigits(ExtParts S, Sink &&Take) {
+  const std::uint64_t Significand = S.Significand;
+  const int E = S.Exponent;
   const int Coarsen = 3 - E;
   const int Frac = 63 - E;
   const std::uint64_t One = std::uint64_t(1) << Frac;
@@ -180,7 +195,7 @@ template <class Sink> bool RunDigits(long double S, Sink &&Take) {
 // The short digits of s. Only the first Needed digits reach the text, so
 // the loop may stop once a later digit below 9 is taken: no final carry can
 // pass it.
-void ShortDigits(long double S, int Needed, ShortForm &Form) {
+void ShortDigits(ExtParts S, int Needed, ShortForm &Form) {
   Form.Count = 0;
   auto Take = [&](int Digit) {
     Form.Digit[Form.Count++] = (char)('0' + Digit);
@@ -192,7 +207,7 @@ void ShortDigits(long double S, int Needed, ShortForm &Form) {
 
 // The first Needed digits of the short form of s as one integer, its final
 // carry included; Needed is at most 19, so the integer cannot overflow.
-std::uint64_t LeadingDigits(long double S, int Needed) {
+std::uint64_t LeadingDigits(ExtParts S, int Needed) {
   std::uint64_t Lead = 0;
   int Count = 0;
   auto Take = [&](int Digit) {
@@ -294,7 +309,7 @@ std::size_t CopyText(const char *Text, char *Out) {
 
 } // namespace
 
-std::size_t FormatFixed(double Value, int Decimals, char *Out) {
+template <class Ext> std::size_t FormatFixedWith(double Value, int Decimals, char *Out) {
   // Beyond three decimals the text could outgrow FIXED_TEXT_MAX.
   Decimals = Decimals < 0 ? 0 : (Decimals > 3 ? 3 : Decimals);
   std::uint64_t Bits;
@@ -311,7 +326,7 @@ std::size_t FormatFixed(double Value, int Decimals, char *Out) {
     Length += WriteZero(Decimals, Out + Length);
   } else {
     ShortForm Form;
-    long double S = ScaleToUnit(Magnitude, Bits, Form.Exp10);
+    const ExtParts S = PartsOf(ScaleToUnit<Ext>(Magnitude, Bits, Form.Exp10));
     int Needed = Form.Exp10 + Decimals + 2;
     if (Needed <= 0) {
       // Every written digit and the rounding digit lie before the first
@@ -338,13 +353,7 @@ namespace {
 // the words for infinity and nan, answer false.
 bool SurelyFits(double Value, int Decimals, std::size_t Size) {
   // 10^0 to 10^22, every power a double holds exactly.
-  static constexpr std::array<double, 23> BOUND = [] {
-    std::array<double, 23> Table{};
-    Table[0] = 1;
-    for (std::size_t I = 1; I < Table.size(); ++I)
-      Table[I] = Table[I - 1] * 10;
-    return Table;
-  }();
+  static constexpr std::array<double, 23> BOUND = powten::PowersOfTen<double, 23>();
   Decimals = Decimals < 0 ? 0 : (Decimals > 3 ? 3 : Decimals);
   std::size_t Fixed = 1 + (std::signbit(Value) ? 1 : 0) + (Decimals > 0 ? (std::size_t)Decimals + 1 : 0);
   if (Size <= Fixed)
@@ -355,13 +364,13 @@ bool SurelyFits(double Value, int Decimals, std::size_t Size) {
 
 } // namespace
 
-std::size_t FormatFixedField(double Value, int Decimals, char *Out, std::size_t Size) {
+template <class Ext> std::size_t FormatFixedFieldWith(double Value, int Decimals, char *Out, std::size_t Size) {
   if (SurelyFits(Value, Decimals, Size))
-    return FormatFixed(Value, Decimals, Out);
+    return FormatFixedWith<Ext>(Value, Decimals, Out);
   if (Size == 0)
     return 0;
   char Text[FIXED_TEXT_MAX];
-  std::size_t Length = FormatFixed(Value, Decimals, Text);
+  std::size_t Length = FormatFixedWith<Ext>(Value, Decimals, Text);
   if (Length >= Size) {
     const char *Word = Text[0] == '-' && Size > sizeof "-overflow" - 1 ? "-overflow" : "overflow";
     Length = std::strlen(Word);
@@ -372,6 +381,21 @@ std::size_t FormatFixedField(double Value, int Decimals, char *Out, std::size_t 
   std::memcpy(Out, Text, Length);
   Out[Length] = '\0';
   return Length;
+}
+
+template std::size_t FormatFixedWith<Ext80>(double, int, char *);
+template std::size_t FormatFixedFieldWith<Ext80>(double, int, char *, std::size_t);
+#ifdef KORVANE_HAS_X87
+template std::size_t FormatFixedWith<X87>(double, int, char *);
+template std::size_t FormatFixedFieldWith<X87>(double, int, char *, std::size_t);
+#endif
+
+std::size_t FormatFixed(double Value, int Decimals, char *Out) {
+  return FormatFixedWith<Extended>(Value, Decimals, Out);
+}
+
+std::size_t FormatFixedField(double Value, int Decimals, char *Out, std::size_t Size) {
+  return FormatFixedFieldWith<Extended>(Value, Decimals, Out, Size);
 }
 
 std::size_t FormatInt(std::int32_t Value, int Width, char *Out) {

@@ -33,6 +33,12 @@ std::size_t FormatFixed(double Value, int Decimals, char *Out);
 //   FormatFixedField(1e10, 2, Out, 8)   -> ""
 std::size_t FormatFixedField(double Value, int Decimals, char *Out, std::size_t Size);
 
+// FormatFixed and FormatFixedField in the extended arithmetic Ext (Ext80,
+// or X87 where the CPU has one; loan/extended.h), which the two above use
+// as Extended. For the tests and benchmarks that compare the arithmetics.
+template <class Ext> std::size_t FormatFixedWith(double Value, int Decimals, char *Out);
+template <class Ext> std::size_t FormatFixedFieldWith(double Value, int Decimals, char *Out, std::size_t Size);
+
 // "%i" (Width 0) or "%4i" (Width 4) of Value: decimal, "-" when negative,
 // right-aligned with blanks in at least Width columns. Width is at most
 // INT_TEXT_MAX - 1. Writes at most INT_TEXT_MAX bytes; returns the length.
@@ -48,3 +54,6 @@ std::size_t FormatInt(std::int32_t Value, int Width, char *Out);
 //   ParseDouble("100,000", nullptr)   -> 100
 //   ParseDouble("1e400", nullptr)     -> infinity
 double ParseDouble(const char *Text, const char **End);
+
+// ParseDouble in the extended arithmetic Ext, as FormatFixedWith.
+template <class Ext> double ParseDoubleWith(const char *Text, const char **End);

@@ -4,7 +4,9 @@
 // ever raised.
 #include "loan/numtext.h"
 
+#include "loan/extended.h"
 #include "loan/powten.h"
+#include "loan/wide.h"
 
 #include <cfloat>
 #include <limits>
@@ -93,14 +95,14 @@ const char *ReadExponent(const char *Text, long long &Exp, bool &Capped) {
   return P;
 }
 
-long double IntegerOf(const Decimal &D) {
+template <class Ext> Ext IntegerOf(const Decimal &D) {
   if (D.Extra < 0)
-    return (long double)D.Value;
+    return WidenWide<Ext>({0, D.Value});
   // Twenty digits may need 67 bits: form them exactly, round once.
-  return (long double)((unsigned __int128)D.Value * 10 + (unsigned)D.Extra);
+  return WidenWide<Ext>(wide::Add(wide::Multiply(D.Value, 10), {0, (std::uint64_t)D.Extra}));
 }
 
-double Magnitude(const Decimal &D, long long Exp, bool Capped) {
+template <class Ext> double Magnitude(const Decimal &D, long long Exp, bool Capped) {
   if (D.Count == 0)
     return 0.0;
   long long Exp10 = D.Scale + Exp;
@@ -110,21 +112,21 @@ double Magnitude(const Decimal &D, long long Exp, bool Capped) {
     return INFINITE;
   if (Exp10 <= -EXPONENT_LIMIT)
     return 0.0;
-  long double Value = IntegerOf(D);
+  Ext Value = IntegerOf<Ext>(D);
   if (Exp10 > 0)
-    Value = Value * powten::Pow10((int)Exp10);
+    Value = Value * powten::Pow10<Ext>((int)Exp10);
   else if (Exp10 < 0)
-    Value = Value / powten::Pow10((int)-Exp10);
-  if (Value > (long double)DBL_MAX)
+    Value = powten::DivideByPow10(Value, (int)-Exp10);
+  if (Value > DBL_MAX)
     return INFINITE;
-  if (Value < (long double)DBL_MIN)
+  if (Value < DBL_MIN)
     return 0.0;
-  return (double)Value;
+  return ToDouble(Value);
 }
 
 } // namespace
 
-double ParseDouble(const char *Text, const char **End) {
+template <class Ext> double ParseDoubleWith(const char *Text, const char **End) {
   const char *P = Text;
   while (IsSpace(*P))
     ++P;
@@ -150,9 +152,18 @@ double ParseDouble(const char *Text, const char **End) {
     long long Exp = 0;
     bool Capped = false;
     After = ReadExponent(After, Exp, Capped);
-    Result = Magnitude(D, Exp, Capped);
+    Result = Magnitude<Ext>(D, Exp, Capped);
   }
   if (End != nullptr)
     *End = After;
   return Negative ? -Result : Result;
+}
+
+template double ParseDoubleWith<Ext80>(const char *, const char **);
+#ifdef KORVANE_HAS_X87
+template double ParseDoubleWith<X87>(const char *, const char **);
+#endif
+
+double ParseDouble(const char *Text, const char **End) {
+  return ParseDoubleWith<Extended>(Text, End);
 }

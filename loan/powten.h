@@ -1,45 +1,44 @@
-// Powers of ten in the x87 extended format, shared by the number texts.
-// Each entry is the exact power rounded to nearest at 64 significant bits,
-// built at compile time from integer arithmetic so that no decimal literal
-// parsing takes part; with them, the formatter's decimal exponent guess.
-// Included by numtext.cpp and parsetext.cpp only.
+// Powers of ten for the number texts, and the formatter's decimal exponent
+// guess. One template builds every table of powers, whatever its element:
+// 64-bit integers and doubles where the powers are exact, the extended
+// types where each entry is the exact power rounded to nearest at 64
+// significant bits. All of it is worked out at compile time from integer
+// arithmetic, so that no decimal literal parsing takes part.
+// May be included by loan/ and by the tests and benchmarks of loan/.
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <type_traits>
+
+#include "loan/ext80.h"
+#include "loan/wide.h"
 
 namespace powten {
 
 // 5^448 has 1041 bits: 17 limbs of 64 bits.
 inline constexpr int LIMBS = 17;
 
-// 2^Exp exactly, by doubling (every step is exact).
-constexpr long double PowerOfTwo(int Exp) {
-  long double Value = 1;
-  for (int I = 0; I < Exp; ++I)
-    Value *= 2;
-  return Value;
-}
-
-// 10^N = 5^N * 2^N: 5^N exactly in limbs, then its top 64 bits rounded to
-// nearest (ties to even) and scaled back.
-constexpr long double Rounded(int N) {
+// 10^N = 5^N * 2^N rounded to nearest (ties to even) at 64 bits: 5^N
+// exactly in limbs, then its top 64 bits rounded.
+constexpr ExtParts Rounded(int N) {
   std::uint64_t Limb[LIMBS] = {1};
   int Used = 1;
   for (int I = 0; I < N; ++I) {
-    unsigned __int128 Carry = 0;
+    std::uint64_t Carry = 0;
     for (int J = 0; J < Used; ++J) {
-      unsigned __int128 Product = (unsigned __int128)Limb[J] * 5 + Carry;
-      Limb[J] = (std::uint64_t)Product;
-      Carry = Product >> 64;
+      const wide::U128 Product = wide::Add(wide::Multiply(Limb[J], 5), {0, Carry});
+      Limb[J] = Product.Low;
+      Carry = Product.High;
     }
     if (Carry != 0)
-      Limb[Used++] = (std::uint64_t)Carry;
+      Limb[Used++] = Carry;
   }
-  int Bits = (Used - 1) * 64 + (64 - __builtin_clzll(Limb[Used - 1]));
-  int Shift = Bits > 64 ? Bits - 64 : 0;
-  if (Shift == 0)
-    return (long double)Limb[0] * PowerOfTwo(N);
+  const int Bits = (Used - 1) * 64 + (64 - std::countl_zero(Limb[Used - 1]));
+  if (Bits <= 64)
+    return {Limb[0] << (64 - Bits), Bits - 1 + N};
+  const int Shift = Bits - 64;
   auto BitAt = [&](int Pos) { return (Limb[Pos / 64] >> (Pos % 64)) & 1; };
   std::uint64_t Top = 0;
   for (int Pos = Bits - 1; Pos >= Shift; --Pos)
@@ -47,52 +46,75 @@ constexpr long double Rounded(int N) {
   bool Sticky = false;
   for (int Pos = 0; Pos < Shift - 1; ++Pos)
     Sticky = Sticky || BitAt(Pos) != 0;
+  int Exponent = Bits - 1 + N;
   if (BitAt(Shift - 1) != 0 && (Sticky || (Top & 1) != 0)) {
-    ++Top;
-    if (Top == 0) {
+    if (++Top == 0) {
       Top = std::uint64_t(1) << 63;
-      ++Shift;
+      ++Exponent;
     }
   }
-  return (long double)Top * PowerOfTwo(Shift + N);
+  return {Top, Exponent};
 }
 
-template <int Count, int Step> constexpr std::array<long double, Count> Powers() {
-  std::array<long double, Count> Table{};
+// 10^N as a T: exact for integers up to 10^19 and doubles up to 10^22
+// (their powers have no more than 64 and 53 significant bits), rounded at
+// 64 bits for the extended types.
+template <class T> constexpr T PowerOfTen(int N) {
+  const ExtParts Power = Rounded(N);
+  if constexpr (std::is_same_v<T, std::uint64_t>)
+    return Power.Significand >> (63 - Power.Exponent);
+  else if constexpr (std::is_same_v<T, double>)
+    return ToDouble(FromParts<Ext80>(Power.Significand, Power.Exponent));
+  else
+    return FromParts<T>(Power.Significand, Power.Exponent);
+}
+
+// 10^0, 10^Step, ... 10^((Count - 1) * Step).
+template <class T, int Count, int Step = 1> constexpr std::array<T, Count> PowersOfTen() {
+  std::array<T, Count> Table{};
   for (int I = 0; I < Count; ++I)
-    Table[I] = Rounded(I * Step);
+    Table[I] = PowerOfTen<T>(I * Step);
   return Table;
 }
 
 // 10^0 to 10^63; exact up to 10^27.
-inline constexpr std::array<long double, 64> SMALL = Powers<64, 1>();
+template <class Ext> inline constexpr std::array<Ext, 64> SMALL = PowersOfTen<Ext, 64>();
 // 10^0, 10^64, ... 10^448: the formatter needs up to 10^320 (the smallest
 // subnormals), the parser up to 10^448 (decimal exponents below 512).
-inline constexpr std::array<long double, 8> LARGE = Powers<8, 64>();
+template <class Ext> inline constexpr std::array<Ext, 8> LARGE = PowersOfTen<Ext, 8, 64>();
 
-// 10^N for 0 <= N < 512, as one rounded product of the two tables.
-inline long double Pow10(int N) {
-  return SMALL[N % 64] * LARGE[N / 64];
+// 10^N for 0 <= N < 512, as one rounded product of the two tables (below
+// 10^64 the product by 1 is exact, so the entry is the product).
+template <class Ext> constexpr Ext Pow10(int N) {
+  return N < 64 ? SMALL<Ext>[N] : SMALL<Ext>[N % 64] * LARGE<Ext>[N / 64];
+}
+
+// The reciprocals of the significands of SMALL, for Ext80's divisions.
+inline constexpr std::array<std::uint64_t, 64> SMALL_INVERSE = [] {
+  std::array<std::uint64_t, 64> Table{};
+  for (int I = 0; I < 64; ++I)
+    Table[I] = wide::Reciprocal(SMALL<Ext80>[I].Significand);
+  return Table;
+}();
+
+// S / Pow10(N), rounded once. Ext80 divides by the powers below 10^64
+// through their reciprocals, which gives the same bits without a hardware
+// division.
+template <class Ext> constexpr Ext DivideByPow10(Ext S, int N) {
+  if constexpr (std::is_same_v<Ext, Ext80>) {
+    if (N < 64)
+      return ext80::QuotientBy(S, SMALL<Ext80>[N], SMALL_INVERSE[N]);
+  }
+  return S / Pow10<Ext>(N);
 }
 
 // The formatter's first guess at the decimal exponent of m * 2^Exp2
 // (1 <= m < 2): u = Exp2 * log10(2) + log10(1.5) + (m - 1.5) / (1.5 ln 10)
 // in extended precision, lowered by one when negative, truncated.
-constexpr long double ExponentEstimate(int Exp2, double Mantissa) {
-  long double U = (long double)Exp2 * (long double)0.3010299956639812 + (long double)0.1760912590558 +
-                  ((long double)Mantissa - (long double)1.5) * (long double)0.289529654602168;
-  return U < 0 ? U - 1 : U;
-}
-
-// Truncation through double is fast; it may round U to the next integer
-// away from zero, which the compare undoes.
-inline int Truncate(long double U) {
-  int W = (int)(double)U;
-  if (U > 0 && W > U)
-    --W;
-  else if (U < 0 && W < U)
-    ++W;
-  return W;
+template <class Ext> constexpr int ExponentEstimate(int Exp2, double Mantissa) {
+  const Ext U =
+      WidenInteger<Ext>(Exp2) * 0.3010299956639812 + 0.1760912590558 + (Widen<Ext>(Mantissa) - 1.5) * 0.289529654602168;
+  return (int)Truncate(U < 0.0 ? U - 1.0 : U);
 }
 
 // The same guess for the common binary exponents, read from a table. Each
@@ -111,13 +133,13 @@ constexpr double MantissaOf(std::uint64_t Fraction) {
 }
 
 constexpr EstimateStep FindStep(int Exp2) {
-  const int Low = (int)ExponentEstimate(Exp2, 1.0);
+  const int Low = ExponentEstimate<Ext80>(Exp2, 1.0);
   std::uint64_t Below = 0, Step = std::uint64_t(1) << 52;
-  if ((int)ExponentEstimate(Exp2, MantissaOf(Step - 1)) == Low)
+  if (ExponentEstimate<Ext80>(Exp2, MantissaOf(Step - 1)) == Low)
     return {Low, Step};
   while (Step - Below > 1) {
     std::uint64_t Middle = Below + (Step - Below) / 2;
-    if ((int)ExponentEstimate(Exp2, MantissaOf(Middle)) > Low)
+    if (ExponentEstimate<Ext80>(Exp2, MantissaOf(Middle)) > Low)
       Step = Middle;
     else
       Below = Middle;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "loan/extended.h"
 #include "loan/numtext.h"
 
 namespace {
@@ -60,8 +61,8 @@ void FormatDate(char (&Date)[CCH_DATE], const DatePrefix &Prefix, const YearText
   std::memcpy(Date + Prefix.Length, Year.Text, sizeof Year.Text);
 }
 
-void SetMoney(PMORTRECORD Row, int Column, double Value) {
-  FormatFixedField(Value, 2, Row->Money[Column], CCH_MONEY);
+template <class Ext> void SetMoney(PMORTRECORD Row, int Column, double Value) {
+  FormatFixedFieldWith<Ext>(Value, 2, Row->Money[Column], CCH_MONEY);
   Row->MoneyString[Column] = Row->Money[Column];
 }
 
@@ -97,7 +98,8 @@ PMORTRECORD ChainRows(PMORTRECORD Rows, std::size_t Count) {
   return Rows;
 }
 
-void FillSchedule(PMORTRECORD First, const LOAN *Loan, CDATE Start, const char (*MonthName)[CCH_MONTHNAME]) {
+template <class Ext>
+void FillScheduleWith(PMORTRECORD First, const LOAN *Loan, CDATE Start, const char (*MonthName)[CCH_MONTHNAME]) {
   double Balance = Loan->Principal;
   double Total = 0.0;
   CDATE Month = Start;
@@ -115,20 +117,29 @@ void FillSchedule(PMORTRECORD First, const LOAN *Loan, CDATE Start, const char (
     Row->DateString = Row->Date;
     NextMonth(&Month);
 
-    double Interest = (double)((long double)Balance * Loan->MonthYield);
-    SetMoney(Row, 1, Interest);
-    Balance = (double)((long double)Balance + Interest);
-    Total = (double)((long double)Total + Interest);
+    double Interest = ToDouble(Widen<Ext>(Balance) * Loan->MonthYield);
+    SetMoney<Ext>(Row, 1, Interest);
+    Balance = ToDouble(Widen<Ext>(Balance) + Interest);
+    Total = ToDouble(Widen<Ext>(Total) + Interest);
     // The final payment is smaller: it clears what is still owed. A
     // not-a-number balance takes the full payment.
     if (Balance < Loan->Payment)
-      SetMoney(Row, 0, (double)((long double)Balance - Interest));
+      SetMoney<Ext>(Row, 0, ToDouble(Widen<Ext>(Balance) - Interest));
     else
-      SetMoney(Row, 0, (double)((long double)Loan->Payment - Interest));
-    Balance = (double)((long double)Balance - Loan->Payment);
+      SetMoney<Ext>(Row, 0, ToDouble(Widen<Ext>(Loan->Payment) - Interest));
+    Balance = ToDouble(Widen<Ext>(Balance) - Loan->Payment);
     if (Balance < 0.0)
       Balance = 0.0;
-    SetMoney(Row, 2, Balance);
-    SetMoney(Row, 3, Total);
+    SetMoney<Ext>(Row, 2, Balance);
+    SetMoney<Ext>(Row, 3, Total);
   }
+}
+
+template void FillScheduleWith<Ext80>(PMORTRECORD, const LOAN *, CDATE, const char (*)[CCH_MONTHNAME]);
+#ifdef KORVANE_HAS_X87
+template void FillScheduleWith<X87>(PMORTRECORD, const LOAN *, CDATE, const char (*)[CCH_MONTHNAME]);
+#endif
+
+void FillSchedule(PMORTRECORD First, const LOAN *Loan, CDATE Start, const char (*MonthName)[CCH_MONTHNAME]) {
+  FillScheduleWith<Extended>(First, Loan, Start, MonthName);
 }

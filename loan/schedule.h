@@ -34,3 +34,9 @@ PMORTRECORD ChainRows(PMORTRECORD Rows, std::size_t Count);
 // ending at null) with the schedule of Loan from month Start on: each row's
 // cb, Date and Money texts and the pointers into itself.
 void FillSchedule(PMORTRECORD First, const LOAN *Loan, CDATE Start, const char (*MonthName)[CCH_MONTHNAME]);
+
+// FillSchedule in the extended arithmetic Ext (Ext80, or X87 where the CPU
+// has one; loan/extended.h), which FillSchedule uses as Extended. For the
+// tests and benchmarks that compare the arithmetics.
+template <class Ext>
+void FillScheduleWith(PMORTRECORD First, const LOAN *Loan, CDATE Start, const char (*MonthName)[CCH_MONTHNAME]);

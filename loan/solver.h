@@ -38,6 +38,11 @@ typedef enum _SOLVED {
 //   months mode, 1200, APR 12, payment 12    -> SOLVED_QUORLDEBT
 SOLVED Solve(SHORT Radio, LOAN *Loan);
 
+// Solve in the extended arithmetic Ext (Ext80, or X87 where the CPU has
+// one; loan/extended.h), which Solve uses as Extended. For the tests and
+// benchmarks that compare the arithmetics.
+template <class Ext> SOLVED SolveWith(SHORT Radio, LOAN *Loan);
+
 // The months result as the spin button receives it: truncated toward zero,
 // saturated to the 32-bit range, 0 for not-a-number.
 LONG MonthsToSpinValue(double Months);

@@ -125,4 +125,30 @@ constexpr std::uint64_t Divide(U128 N, std::uint64_t D, std::uint64_t &Remainder
 #endif
 }
 
+// floor((2^128 - 1) / D) - 2^64 for D with its top bit set: the
+// reciprocal that lets Divide by the same D run on multiplications.
+constexpr std::uint64_t Reciprocal(std::uint64_t D) {
+  std::uint64_t Remainder = 0;
+  return Divide({~D, ~std::uint64_t(0)}, D, Remainder);
+}
+
+// Divide for a D with its top bit set and its Reciprocal: the quotient
+// from one product, then at most two corrections (the two-by-one division
+// by an invariant integer of Moller and Granlund). Same results as Divide.
+constexpr std::uint64_t DivideBy(U128 N, std::uint64_t D, std::uint64_t Inverse, std::uint64_t &Remainder) {
+  const U128 Q = Add(Multiply(Inverse, N.High), {N.High + 1, N.Low});
+  std::uint64_t Quotient = Q.High;
+  std::uint64_t Rest = N.Low - Quotient * D;
+  if (Rest > Q.Low) {
+    --Quotient;
+    Rest += D;
+  }
+  if (Rest >= D) {
+    ++Quotient;
+    Rest -= D;
+  }
+  Remainder = Rest;
+  return Quotient;
+}
+
 } // namespace wide

@@ -27,3 +27,9 @@ SWP PlaceDialog(LONG Cx, LONG Cy);
 //   1000 x 1000: table 1000 x 859; radios 179 x 70 at y 929; fields 179 x 46
 //                at y 888; buttons 200 x 46 at x 800, y 859, 906, 953
 void LayoutControls(LONG X0, LONG Y0, LONG W, LONG H, SWP WindowSize[LAYOUT_CONTROLS]);
+
+// PlaceDialog and LayoutControls in the extended arithmetic Ext (Ext80, or
+// X87 where the CPU has one; loan/extended.h), which the two above use as
+// Extended. For the tests that compare the arithmetics.
+template <class Ext> SWP PlaceDialogWith(LONG Cx, LONG Cy);
+template <class Ext> void LayoutControlsWith(LONG X0, LONG Y0, LONG W, LONG H, SWP WindowSize[LAYOUT_CONTROLS]);

@@ -1,5 +1,6 @@
 // The layout's arithmetic alone: where the dialog sits on a screen and where
 // its twelve controls sit inside it. Needs no toolkit and no display.
+#include "loan/extended.h"
 #include "ui/Layout.h"
 
 #include <gtest/gtest.h>
@@ -75,5 +76,29 @@ TEST(Layout, ExtremeSizesStayInRange) {
   LayoutControls(0, 0, -100, -100, WindowSize);
   EXPECT_EQ(WindowSize[0].cy, -85);
 }
+
+#ifdef KORVANE_HAS_X87
+// Ext80 and the x87 unit place every control alike, on every screen and
+// inner rectangle from a dot to beyond any display.
+TEST(Layout, ArithmeticsGiveTheSameRectangles) {
+  for (LONG Size = -50; Size <= 5000; Size += 7) {
+    SCOPED_TRACE(Size);
+    ASSERT_EQ(Of(PlaceDialogWith<Ext80>(Size, Size + 3)), Of(PlaceDialogWith<X87>(Size, Size + 3)));
+    SWP Ours[LAYOUT_CONTROLS], Theirs[LAYOUT_CONTROLS];
+    LayoutControlsWith<Ext80>(Size % 13, Size % 17, Size, Size / 2 + 31, Ours);
+    LayoutControlsWith<X87>(Size % 13, Size % 17, Size, Size / 2 + 31, Theirs);
+    for (ULONG I = 0; I < LAYOUT_CONTROLS; ++I)
+      ASSERT_EQ(Of(Ours[I]), Of(Theirs[I])) << "control " << I;
+  }
+  for (LONG Edge : {2147483647, -2147483647 - 1, 0, -100}) {
+    SCOPED_TRACE(Edge);
+    SWP Ours[LAYOUT_CONTROLS], Theirs[LAYOUT_CONTROLS];
+    LayoutControlsWith<Ext80>(Edge, Edge, Edge, Edge, Ours);
+    LayoutControlsWith<X87>(Edge, Edge, Edge, Edge, Theirs);
+    for (ULONG I = 0; I < LAYOUT_CONTROLS; ++I)
+      ASSERT_EQ(Of(Ours[I]), Of(Theirs[I])) << "control " << I;
+  }
+}
+#endif
 
 } // namespace

@@ -3,6 +3,7 @@
 // from doubles of every kind, from full 64-bit significands across the whole
 // exponent range, and from pairs built to round on a tie.
 #include "loan/ext80.h"
+#include "loan/powten.h"
 #include "loan/x87.h"
 
 #include <gtest/gtest.h>
@@ -257,6 +258,38 @@ TEST(Ext80Differential, NearHalfwayResultsGiveTheSameBits) {
     ExpectSameOps(C, D);
     ExpectSameOps(A, D);
     ExpectSameOps(A / D, D);
+  }
+}
+
+// Division by a power of ten through its reciprocal, as the number texts
+// divide, against the x87 unit's division by the same power.
+TEST(Ext80Differential, DivisionByPowersOfTenGivesTheSameBits) {
+  std::mt19937_64 Random(6);
+  for (int I = 0; I < 200000; ++I) {
+    const int N = (int)(Random() % 70);
+    const Ext80 S = I % 2 == 0 ? Wide(RandomDouble(Random)) : RandomExtended(Random, -16382, 16383);
+    volatile long double VS = X87Of(S);
+    const long double Theirs = VS / powten::Pow10<X87>(N).Value;
+    const Ext80 Ours = powten::DivideByPow10(S, N);
+    ASSERT_TRUE(Same(Ours, BitsOf(Theirs))) << Show(S) << " / 10^" << N << ": " << Show(Ours);
+    ASSERT_TRUE(Same(Ours, S / powten::Pow10<Ext80>(N))) << Show(S) << " / 10^" << N;
+  }
+}
+
+// The division through a reciprocal gives the quotient and remainder of
+// the plain division, for every divisor with its top bit set.
+TEST(Ext80Differential, ReciprocalDivisionMatchesDivision) {
+  std::mt19937_64 Random(7);
+  for (int I = 0; I < 300000; ++I) {
+    const std::uint64_t D = Random() | std::uint64_t(1) << 63;
+    const wide::U128 N = {Random() % D, Random()};
+    std::uint64_t Remainder = 0, Expected = 0;
+    const std::uint64_t Quotient = wide::DivideBy(N, D, wide::Reciprocal(D), Remainder);
+    ASSERT_EQ(Quotient, wide::Divide(N, D, Expected)) << N.High << ":" << N.Low << " / " << D;
+    ASSERT_EQ(Remainder, Expected) << N.High << ":" << N.Low << " / " << D;
+    volatile unsigned __int128 Value = (unsigned __int128)N.High << 64 | N.Low;
+    ASSERT_EQ(Quotient, (std::uint64_t)(Value / D));
+    ASSERT_EQ(Remainder, (std::uint64_t)(Value % D));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "loan/extended.h"
 #include "loan/numtext.h"
 
 namespace {
@@ -89,7 +90,7 @@ TEST(Solve, AprModeHandsOnTheSolvedRate) {
   LOAN Loan = {100000, 99, 360, 599.55, 0}; // the APR field plays no part
   ASSERT_EQ(Solve(SOLVE_APR, &Loan), SOLVED_OK);
   EXPECT_NEAR(Loan.MonthYield, 0.005, 1e-8);
-  EXPECT_EQ(Loan.APR, (double)((long double)Loan.MonthYield * 1200));
+  EXPECT_EQ(Loan.APR, ToDouble(Widen<Extended>(Loan.MonthYield) * 1200.0));
 }
 
 TEST(Solve, RefusesAndLeavesTheLoanUnchanged) {

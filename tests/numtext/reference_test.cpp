@@ -1,6 +1,8 @@
 // The formatter runs its digit loop on integers and stops once the text's
 // digits are settled; this reference follows the extended-precision steps
-// one by one, and the two must agree on every value.
+// one by one, and the two must agree on every value, in each extended
+// arithmetic the formatter can be built with.
+#include "loan/extended.h"
 #include "loan/numtext.h"
 #include "loan/powten.h"
 
@@ -13,7 +15,7 @@
 
 namespace {
 
-std::string Reference(double Value, int Decimals) {
+template <class Ext> std::string Reference(double Value, int Decimals) {
   std::string Text = std::signbit(Value) ? "-" : "";
   double X = std::fabs(Value);
   if (std::isinf(X))
@@ -27,34 +29,33 @@ std::string Reference(double Value, int Decimals) {
     int E;
     double M = std::frexp(X, &E) * 2;
     --E;
-    long double U = (long double)E * (long double)0.3010299956639812 + (long double)0.1760912590558 +
-                    ((long double)M - (long double)1.5) * (long double)0.289529654602168;
-    if (U < 0)
-      U -= 1;
-    int W = (int)U;
-    long double S = X;
+    Ext U = Widen<Ext>(E) * 0.3010299956639812 + 0.1760912590558 + (Widen<Ext>(M) - 1.5) * 0.289529654602168;
+    if (U < 0.0)
+      U = U - 1.0;
+    int W = (int)Truncate(U);
+    Ext S = Widen<Ext>(X);
     if (W < 0) {
-      S = S * powten::SMALL[(-W) % 64];
-      S = S * powten::LARGE[(-W) / 64];
+      S = S * powten::SMALL<Ext>[(-W) % 64];
+      S = S * powten::LARGE<Ext>[(-W) / 64];
     } else if (W > 0) {
-      S = S / (powten::SMALL[W % 64] * powten::LARGE[W / 64]);
+      S = S / (powten::SMALL<Ext>[W % 64] * powten::LARGE<Ext>[W / 64]);
     }
     K = W;
-    for (; S < 1; --K)
-      S *= 10;
-    for (; S >= 10; ++K)
-      S /= 10;
-    int Log2 = S >= 8 ? 3 : S >= 4 ? 2 : S >= 2 ? 1 : 0;
-    long double T = std::ldexp((long double)1, 2 * Log2 - 52);
-    Digit[0] = (int)S;
-    long double R = S - Digit[0];
-    while (Count < 21 && T < R && (long double)(1 - R) > T) {
-      R = R * 10;
-      Digit[Count] = (int)R;
-      R = R - Digit[Count++];
-      T = T * 10;
+    for (; S < 1.0; --K)
+      S = S * 10.0;
+    for (; S >= 10.0; ++K)
+      S = S / 10.0;
+    int Log2 = S >= 8.0 ? 3 : S >= 4.0 ? 2 : S >= 2.0 ? 1 : 0;
+    Ext T = FromParts<Ext>(std::uint64_t(1) << 63, 2 * Log2 - 52);
+    Digit[0] = (int)Truncate(S);
+    Ext R = S - (double)Digit[0];
+    while (Count < 21 && T < R && (1.0 - R) > T) {
+      R = R * 10.0;
+      Digit[Count] = (int)Truncate(R);
+      R = R - (double)Digit[Count++];
+      T = T * 10.0;
     }
-    if (R >= (long double)0.5) {
+    if (R >= 0.5) {
       int I = Count - 1;
       for (; I >= 0 && Digit[I] == 9; --I)
         Digit[I] = 0;
@@ -88,18 +89,23 @@ std::string Reference(double Value, int Decimals) {
   return Text + Digits;
 }
 
-void ExpectSameAsReference(double Value) {
-  for (int Decimals = 0; Decimals <= 3; ++Decimals) {
-    char Out[FIXED_TEXT_MAX];
-    FormatFixed(Value, Decimals, Out);
-    ASSERT_EQ(std::string(Out), Reference(Value, Decimals)) << "value " << std::hexfloat << Value;
-  }
-}
-
+// The shipped formatter and the one in each arithmetic against the
+// reference in the same arithmetic.
 void ExpectSameAsReference(double Value, int Decimals) {
   char Out[FIXED_TEXT_MAX];
   FormatFixed(Value, Decimals, Out);
-  ASSERT_EQ(std::string(Out), Reference(Value, Decimals)) << "value " << std::hexfloat << Value;
+  ASSERT_EQ(std::string(Out), Reference<Extended>(Value, Decimals)) << "value " << std::hexfloat << Value;
+  FormatFixedWith<Ext80>(Value, Decimals, Out);
+  ASSERT_EQ(std::string(Out), Reference<Ext80>(Value, Decimals)) << "value " << std::hexfloat << Value;
+#ifdef KORVANE_HAS_X87
+  FormatFixedWith<X87>(Value, Decimals, Out);
+  ASSERT_EQ(std::string(Out), Reference<X87>(Value, Decimals)) << "value " << std::hexfloat << Value;
+#endif
+}
+
+void ExpectSameAsReference(double Value) {
+  for (int Decimals = 0; Decimals <= 3; ++Decimals)
+    ExpectSameAsReference(Value, Decimals);
 }
 
 // The value and its neighbours up to Ulps units in the last place away.
@@ -114,26 +120,53 @@ void ExpectNeighboursSame(double Value, int Ulps, int Decimals) {
   }
 }
 
-// The estimate worked out at run time on the x87 unit; volatile keeps the
-// compiler from folding it with its own arithmetic.
+// The estimate worked out at run time in each arithmetic; volatile keeps
+// the compiler from folding it with its own.
 int EstimateAtRunTime(int Exp2, std::uint64_t Fraction) {
   volatile double Mantissa = powten::MantissaOf(Fraction);
   volatile int Exp = Exp2;
+  const int Ours = powten::ExponentEstimate<Ext80>(Exp, Mantissa);
+#ifdef KORVANE_HAS_X87
   long double U = (long double)Exp * (long double)0.3010299956639812 + (long double)0.1760912590558 +
                   ((long double)Mantissa - (long double)1.5) * (long double)0.289529654602168;
   if (U < 0)
     U -= 1;
-  return (int)U;
+  EXPECT_EQ(Ours, (int)U) << Exp2 << " " << Fraction;
+#endif
+  return Ours;
+}
+
+// A table entry as significand and power of two: Significand * 2^Exp2.
+template <class Ext> void ExpectEntry(Ext Entry, std::uint64_t Significand, int Exp2) {
+  const ExtParts Parts = PartsOf(Entry);
+  EXPECT_EQ(Parts.Significand, Significand);
+  EXPECT_EQ(Parts.Exponent, Exp2 + 63);
+}
+
+template <class Ext> void ExpectTablesCorrectlyRounded() {
+  for (int N = 1; N <= 27; ++N)
+    EXPECT_TRUE(powten::SMALL<Ext>[N] == powten::SMALL<Ext>[N - 1] * 10.0) << N; // exact
+  ExpectEntry(powten::SMALL<Ext>[28], 0x813f3978f8940984u, 30);
+  ExpectEntry(powten::SMALL<Ext>[63], 0x9b934c3b330c8577u, 146);
+  ExpectEntry(powten::LARGE<Ext>[1], 0xc2781f49ffcfa6d5u, 149);
+  ExpectEntry(powten::LARGE<Ext>[5], 0x81842f29f2cce376u, 1000);
+  ExpectEntry(powten::LARGE<Ext>[7], 0x957a4ae1ebf7f3d4u, 1425);
 }
 
 TEST(FormatFixedReference, PowerTablesAreCorrectlyRounded) {
-  for (int N = 1; N <= 27; ++N)
-    EXPECT_EQ(powten::SMALL[N], powten::SMALL[N - 1] * 10) << N; // exact
-  EXPECT_EQ(powten::SMALL[28], 0x813f3978f8940984p30L);
-  EXPECT_EQ(powten::SMALL[63], 0x9b934c3b330c8577p146L);
-  EXPECT_EQ(powten::LARGE[1], 0xc2781f49ffcfa6d5p149L);
-  EXPECT_EQ(powten::LARGE[5], 0x81842f29f2cce376p1000L);
-  EXPECT_EQ(powten::LARGE[7], 0x957a4ae1ebf7f3d4p1425L);
+  ExpectTablesCorrectlyRounded<Ext80>();
+#ifdef KORVANE_HAS_X87
+  ExpectTablesCorrectlyRounded<X87>();
+  EXPECT_EQ(powten::SMALL<X87>[28].Value, 0x813f3978f8940984p30L);
+  EXPECT_EQ(powten::SMALL<X87>[63].Value, 0x9b934c3b330c8577p146L);
+  EXPECT_EQ(powten::LARGE<X87>[1].Value, 0xc2781f49ffcfa6d5p149L);
+  EXPECT_EQ(powten::LARGE<X87>[5].Value, 0x81842f29f2cce376p1000L);
+  EXPECT_EQ(powten::LARGE<X87>[7].Value, 0x957a4ae1ebf7f3d4p1425L);
+  for (int N = 0; N < 64; ++N) {
+    EXPECT_EQ(std::memcmp(&powten::SMALL<X87>[N].Value, &powten::SMALL<Ext80>[N], 10), 0) << N;
+    EXPECT_EQ(std::memcmp(&powten::LARGE<X87>[N % 8].Value, &powten::LARGE<Ext80>[N % 8], 10), 0) << N;
+  }
+#endif
 }
 
 TEST(FormatFixedReference, AgreesOnEveryBinaryExponent) {

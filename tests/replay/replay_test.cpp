@@ -20,6 +20,7 @@ const TARGET TARGETS[] = {
     {"parse",    CheckParse   },
     {"format",   CheckFormat  },
     {"schedule", CheckSchedule},
+    {"ext80",    CheckExt80   },
 };
 
 TEST(ReplayCorpus, EverySavedInputHoldsItsTargetsProperties) {
