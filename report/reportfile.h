@@ -51,18 +51,17 @@ typedef struct _REPORTFILE {
   int Error;       // the system's error number of that failure, 0 while none
   REPORTWAY Way;
   BOOL fFailed;
-  int fd;          // where the bytes go; -1 once the save is over
-  int fdTemp;      // the temporary file, -1 when none
-  int fdTarget;    // the target opened by its name, -1 when none
-  int fdFolder;    // the folder the temporary file takes a name in, -1 when none
-  BOOL fNew;       // the target's name is not taken yet
-  BOOL fCreated;   // opening through a dangling link created the target
-  BOOL fNamedTemp; // the temporary file has a name (no unnamed files here)
-  unsigned Mode;   // permissions the finished file gets
-  char *pBytes;    // in place: the whole report, gathered
+  int fd;        // where the bytes go; -1 once the save is over
+  int fdTemp;    // the temporary file, -1 when none
+  int fdTarget;  // the target opened by its name, -1 when none
+  int fdFolder;  // the folder the temporary file takes a name in, -1 when none
+  BOOL fNew;     // the target's name is not taken yet
+  BOOL fCreated; // opening through a dangling link created the target
+  unsigned Mode; // permissions the finished file gets
+  char *pBytes;  // in place: the whole report, gathered
   std::size_t cbBytes, cbAlloc;
   char szName[REPORTFILE_NAME_MAX]; // the target's name in its folder
-  char szTemp[16];                  // the temporary file's name there
+  char szTemp[16];                  // the temporary file's name there, empty while it has none
 } REPORTFILE;
 
 // Starts a save to Path, a path of fewer than CCHMAXPATH bytes. FALSE, with

@@ -171,7 +171,7 @@ TEST(SaveTargets, LinksAreFollowedAndLoopsRefused) {
       {"loop of links",
        {{"one", "two"}, {"two", "one"}},
        "one",                                                                               3,
-       "Can't open file for saving! (Too many levels of symbolic links)"                   },
+       "Can't open file for saving! (Too many levels of symbolic links)"                         },
   };
   std::string Expected = Report();
   for (const auto &Case : Cases) {
@@ -253,6 +253,56 @@ TEST(SaveTargets, AFullFileSystemLeavesTheOldReport) {
     EXPECT_EQ(NamesBelow(Here.Path()), Before);
   }
   EXPECT_EQ(ReadFile(Here / "other.txt"), EARLIER);
+}
+
+// Another user watching the folder during saves to a private report never
+// reads a byte of it, even where the temporary file has a name.
+TEST(SaveTargets, APrivateReportIsNeverReadableWhileSaved) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "needs root to watch as another user";
+  TempFolder Here;
+  chmod(Here.Path().c_str(), 0755);
+  std::string Path = Here / "report.txt";
+  std::ofstream(Path, std::ios::binary) << EARLIER;
+  chmod(Path.c_str(), 0600);
+  int Stop[2];
+  ASSERT_EQ(pipe(Stop), 0);
+  pid_t Watcher = fork();
+  if (Watcher == 0) {
+    close(Stop[1]);
+    fcntl(Stop[0], F_SETFL, O_NONBLOCK);
+    if (setgid(65534) != 0 || setuid(65534) != 0)
+      _exit(2);
+    int Read = 0;
+    char Byte;
+    while (read(Stop[0], &Byte, 1) < 0) {
+      for (const std::string &Name : NamesBelow(Here.Path())) {
+        int Fd = open((Here / Name).c_str(), O_RDONLY | O_NONBLOCK);
+        if (Fd >= 0) {
+          Read += read(Fd, &Byte, 1) > 0;
+          close(Fd);
+        }
+      }
+    }
+    _exit(Read > 0 ? 1 : 0);
+  }
+  close(Stop[0]);
+  for (bool fNamed : {false, true}) {
+    for (int Run = 0; Run < 50; ++Run) {
+      int Exit = Wait(Start(SaveTo(Path), -1, fNamed));
+      if (Exit == 77)
+        break;
+      ASSERT_EQ(Exit, 0);
+    }
+  }
+  ASSERT_EQ(write(Stop[1], "x", 1), 1);
+  close(Stop[1]);
+  EXPECT_EQ(Wait(Watcher), 0) << "the watcher read the report";
+  struct stat Info;
+  ASSERT_EQ(stat(Path.c_str(), &Info), 0);
+  EXPECT_EQ(Info.st_mode & 07777, 0600u);
+  EXPECT_EQ(ReadFile(Path), Report());
+  EXPECT_EQ(NamesBelow(Here.Path()), std::set<std::string>{"report.txt"});
 }
 
 // Signals at random moments of 480-month saves: each run either finished

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "report/savetarget.h"
 #include "support/saving.h"
 #include "support/support.h"
 
@@ -107,6 +108,31 @@ struct SaveTargets : testing::Test {
     chmod(Dir.c_str(), 0777);
   }
 };
+
+TEST(SaveTarget, DescriptorNamesAreTheKernelsOwn) {
+  static const struct {
+    const char *Path;
+    int Fd;
+  } Cases[] = {
+      {"/dev/stderr",        2         }, // the contract's examples
+      {"/proc/self/fd/7",    7         },
+      {"/dev/fd/07",         -1        },
+      {"/dev/stdout",        1         },
+      {"/dev/fd/0",          0         },
+      {"/dev/fd/2147483647", 2147483647},
+      {"/dev/fd/2147483648", -1        }, // beyond a descriptor's range
+      {"/dev/fd/",           -1        },
+      {"/dev/fd/1x",         -1        },
+      {"/dev/fd/-1",         -1        },
+      {"/dev/stdin",         -1        }, // never written to
+      {"/proc/1/fd/1",       -1        }, // another process's
+      {"dev/stdout",         -1        },
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Path);
+    EXPECT_EQ(DescriptorOfName(Case.Path), Case.Fd);
+  }
+}
 
 TEST_F(SaveTargets, LinksStayAndTheFileTheyNameIsReplaced) {
   static const struct {
