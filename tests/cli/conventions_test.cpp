@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "support/support.h"
@@ -172,6 +175,60 @@ TEST(Conventions, FailuresNameTheOutputAndTheSystemsReason) {
     EXPECT_EQ(Got.Exit, 3);
     EXPECT_EQ(Got.Out, "");
     EXPECT_EQ(Got.Err, Case.Err);
+  }
+}
+
+// Everything a reader of the FIFO at Path gets, read on a thread of its own.
+struct FifoReader {
+  std::string Path, Bytes;
+  std::thread Thread;
+
+  explicit FifoReader(std::string Where) : Path(std::move(Where)) {
+    Thread = std::thread([this] {
+      int Fd = open(Path.c_str(), O_RDONLY);
+      char Buffer[4096];
+      for (ssize_t Got; Fd >= 0 && (Got = read(Fd, Buffer, sizeof Buffer)) > 0;)
+        Bytes.append(Buffer, (std::size_t)Got);
+      if (Fd >= 0)
+        close(Fd);
+    });
+  }
+
+  // Waits for the reader; a reader still waiting for a writer (the program
+  // never opened the FIFO) is let go with an empty read.
+  std::string Finish() {
+    int Fd = open(Path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (Fd >= 0)
+      close(Fd);
+    Thread.join();
+    return Bytes;
+  }
+};
+
+TEST(Conventions, OutputGoesToADeviceOrAFifoAsNamed) {
+  TempFolder Temp;
+  ASSERT_FALSE(Temp.Path().empty());
+  std::string Fifo = Temp / "fifo";
+  ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+  for (const char *Format : {"text", "csv", "json"}) {
+    SCOPED_TRACE(Format);
+    std::vector<std::string> Args = With(LOAN, {"--format", Format});
+    const std::string Bytes = RunCli(Args).Out;
+    ASSERT_FALSE(Bytes.empty());
+
+    PROGRAMRUN Null = RunCli(With(Args, {"--output", "/dev/null"}));
+    EXPECT_EQ(Null.Exit, 0);
+    EXPECT_EQ(Null.Err, "");
+    EXPECT_EQ(Null.Out, "");
+
+    FifoReader Reader(Fifo);
+    PROGRAMRUN Piped = RunCli(With(Args, {"--output", Fifo}));
+    std::string Read = Reader.Finish();
+    EXPECT_EQ(Piped.Exit, 0);
+    EXPECT_EQ(Piped.Err, "");
+    EXPECT_TRUE(Read == Bytes) << Read.size() << " bytes read, " << Bytes.size() << " written";
+    struct stat After;
+    EXPECT_TRUE(stat(Fifo.c_str(), &After) == 0 && S_ISFIFO(After.st_mode)) << "the FIFO stays a FIFO";
   }
 }
 
