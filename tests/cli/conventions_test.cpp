@@ -3,8 +3,11 @@
 // of its output goes away, and failures that say why.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <fcntl.h>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -71,17 +74,23 @@ TEST(Conventions, HelpListsEveryOptionFormatAndExitStatus) {
 TEST(Conventions, EveryFormOfTheSameRequestWritesTheSameBytes) {
   const std::string Report = RunCli(LOAN).Out;
   ASSERT_FALSE(Report.empty());
-  static const std::vector<std::string> Forms[] = {
-      {"--solve=payment", "--principal=100000", "--apr=6",     "--months=360", "--first-payment=2025-02"},
-      {                          "--first-payment", "2025-02", "--months",                                   "360",  "--apr",                  "6", "--principal", "100000", "--solve", "payment"},
-      {                 "--solve",                         "payment",                                  "--principal",      "100000",        "--apr",                       "6", "--first-payment=2025-02", "--"},
-      { "--solve","payment","--principal",      "100000",        "--apr",                       "6", "--first-payment=2025-02", "--output", "-"},
-      { "--solve",                   "payment",                                                     "--principal", "100000",       "--apr",                   "6", "--first-payment=2025-02", "--output=-"},
-      {                      "--solve",    "payment","--principal", "100000",       "--apr",                   "6", "--first-payment=2025-02", "--format=text"},
+  // Each form split at its blanks.
+  static const char *const Forms[] = {
+      "--solve=payment --principal=100000 --apr=6 --months=360 --first-payment=2025-02",
+      "--first-payment 2025-02 --months 360 --apr 6 --principal 100000 --solve payment",
+      "--solve payment --principal 100000 --apr 6 --first-payment=2025-02 --",
+      "--solve payment --principal 100000 --apr 6 --first-payment=2025-02 --output -",
+      "--solve payment --principal 100000 --apr 6 --first-payment=2025-02 --output=-",
+      "--solve payment --principal 100000 --apr 6 --first-payment=2025-02 --output=/dev/stdout",
+      "--solve payment --principal 100000 --apr 6 --first-payment=2025-02 --format=text",
   };
-  for (const auto &Form : Forms) {
-    SCOPED_TRACE(Form.back());
-    PROGRAMRUN Got = RunCli(Form);
+  for (const char *Form : Forms) {
+    SCOPED_TRACE(Form);
+    std::vector<std::string> Args;
+    std::istringstream Words(Form);
+    for (std::string Word; Words >> Word;)
+      Args.push_back(Word);
+    PROGRAMRUN Got = RunCli(Args);
     EXPECT_EQ(Got.Exit, 0);
     EXPECT_EQ(Got.Err, "");
     EXPECT_TRUE(Got.Out == Report);
@@ -164,6 +173,9 @@ TEST(Conventions, FailuresNameTheOutputAndTheSystemsReason) {
        {},
        "korvane-cli: " + Temp.Path() +
            "/a\\x1b[2J\\nb/x.txt: Can't open file for saving! (No such file or directory)\n"                      },
+      {"full device",
+       "/dev/full",                   {},
+       "korvane-cli: /dev/full: Can't write the whole file! It was not saved. (write: No space left on device)\n" },
       {"full standard output",   "-", Full,
        "korvane-cli: standard output: the output could not be written whole (No space left on device)\n"          },
       {"closed standard output", "-", Closed,
@@ -178,16 +190,19 @@ TEST(Conventions, FailuresNameTheOutputAndTheSystemsReason) {
   }
 }
 
-// Everything a reader of the FIFO at Path gets, read on a thread of its own.
+// What a reader of the FIFO at Path gets, read on a thread of its own: all
+// of it, or the first Limit bytes before the reader leaves.
 struct FifoReader {
   std::string Path, Bytes;
   std::thread Thread;
 
-  explicit FifoReader(std::string Where) : Path(std::move(Where)) {
-    Thread = std::thread([this] {
+  explicit FifoReader(std::string Where, std::size_t Limit = SIZE_MAX) : Path(std::move(Where)) {
+    Thread = std::thread([this, Limit] {
       int Fd = open(Path.c_str(), O_RDONLY);
       char Buffer[4096];
-      for (ssize_t Got; Fd >= 0 && (Got = read(Fd, Buffer, sizeof Buffer)) > 0;)
+      ssize_t Got = 0;
+      while (Fd >= 0 && Bytes.size() < Limit &&
+             (Got = read(Fd, Buffer, std::min(sizeof Buffer, Limit - Bytes.size()))) > 0)
         Bytes.append(Buffer, (std::size_t)Got);
       if (Fd >= 0)
         close(Fd);
@@ -230,6 +245,22 @@ TEST(Conventions, OutputGoesToADeviceOrAFifoAsNamed) {
     struct stat After;
     EXPECT_TRUE(stat(Fifo.c_str(), &After) == 0 && S_ISFIFO(After.st_mode)) << "the FIFO stays a FIFO";
   }
+}
+
+TEST(Conventions, ReaderOfAFifoThatLeavesEndsTheRunQuietly) {
+  TempFolder Temp;
+  ASSERT_FALSE(Temp.Path().empty());
+  std::string Fifo = Temp / "fifo";
+  ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+  // 4479 rows, some 180 KB: far more than a pipe holds, so the program is still
+  // writing when its reader leaves.
+  std::vector<std::string> Args = {"--solve",   "months",      "--principal", "100000", "--apr",    "6",
+                                   "--payment", "500.0000001", "--format",    "csv",    "--output", Fifo};
+  FifoReader Reader(Fifo, 10);
+  PROGRAMRUN Got = RunCli(Args);
+  EXPECT_EQ(Reader.Finish(), "month,prin");
+  EXPECT_EQ(Got.Exit, 128 + SIGPIPE);
+  EXPECT_EQ(Got.Err, "");
 }
 
 } // namespace
