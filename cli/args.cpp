@@ -18,30 +18,30 @@
 
 const char CLI_SYNOPSIS[] = SYNOPSIS "Run korvane-cli --help for every option, the formats and the exit statuses.\n";
 
-const char CLI_USAGE[] =
-    SYNOPSIS "Solves a loan as the dialog's Compute does and writes the report that Save writes.\n"
-             "  --solve MODE             principal, apr, months or payment: the quantity to solve for\n"
-             "  --principal TEXT         the three texts read as the dialog's fields read them\n"
-             "  --apr TEXT               (their first 31 characters); an omitted one counts as 0\n"
-             "  --payment TEXT\n"
-             "  --months N               whole number 0 to " MONTHS_SPIN_MAX_TEXT " (default " MONTHS_SPIN_DEFAULT_TEXT
-             ")\n"
-             "  --first-payment YYYY-MM  the first row's month (default: the month after this one)\n"
-             "  --format FORMAT          text: the report, byte for byte (default)\n"
-             "                           csv:  month,principal,interest,remaining_principal,total_interest\n"
-             "                           json: the summary's figures and the rows in one object\n"
-             "                           svg:  a chart of the schedule, one SVG 1.1 document\n"
-             "  --output FILE            write to FILE, replaced only once written whole;\n"
-             "                           - is standard output (default)\n"
-             "  -h, --help               show this text\n"
-             "  --version                show the version\n"
-             "Every option takes --opt VALUE or --opt=VALUE; -- ends the options.\n"
-             "Exit status:\n"
-             "  0  done\n"
-             "  1  the loan was refused (the dialog's message is on standard error)\n"
-             "  2  bad usage\n"
-             "  3  the output could not be opened or written\n"
-             "A reader that closes the pipe early ends the program quietly, by SIGPIPE.\n";
+const char CLI_USAGE[] = SYNOPSIS // then every option, the formats and the exit statuses
+    "Solves a loan as the dialog's Compute does and writes the report that Save writes.\n"
+    "  --solve MODE             principal, apr, months or payment: the quantity to solve for\n"
+    "  --principal TEXT         the three texts read as the dialog's fields read them\n"
+    "  --apr TEXT               (their first 31 characters); an omitted one counts as 0\n"
+    "  --payment TEXT\n"
+    "  --months N               whole number 0 to " MONTHS_SPIN_MAX_TEXT " (default " MONTHS_SPIN_DEFAULT_TEXT ")\n"
+    "  --first-payment YYYY-MM  the first row's month (default: the month after this one)\n"
+    "  --format FORMAT          text: the report, byte for byte (default)\n"
+    "                           csv:  month,principal,interest,remaining_principal,total_interest\n"
+    "                           json: the summary's figures and the rows in one object\n"
+    "                           svg:  a chart of the schedule, one SVG 1.1 document\n"
+    "  --output FILE            write to FILE: a file is replaced only once written whole,\n"
+    "                           a device or a FIFO is written straight; - is standard output\n"
+    "                           (default)\n"
+    "  -h, --help               show this text\n"
+    "  --version                show the version\n"
+    "Every option takes --opt VALUE or --opt=VALUE; -- ends the options.\n"
+    "Exit status:\n"
+    "  0  done\n"
+    "  1  the loan was refused (the dialog's message is on standard error)\n"
+    "  2  bad usage\n"
+    "  3  the output could not be opened or written\n"
+    "A reader that closes the pipe early ends the program quietly, by SIGPIPE.\n";
 
 namespace {
 
