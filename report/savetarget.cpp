@@ -203,11 +203,15 @@ void FillTempName(char (&Name)[16]) {
       ((unsigned long long)Now.tv_nsec << 20) ^ (unsigned long long)getpid() ^ (++Calls * 0x9E3779B97F4A7C15ull), Name);
 }
 
-int LinkBeside(int Temp, int Folder, const char *Target, char (&Name)[16]) {
+void LinkNameOf(const char *Target, char (&Name)[16]) {
   unsigned long long Hash = 0xCBF29CE484222325ull;
   for (const char *Byte = Target; *Byte; ++Byte)
     Hash = (Hash ^ (unsigned char)*Byte) * 0x100000001B3ull;
   NameFromSeed(Hash, Name);
+}
+
+int LinkBeside(int Temp, int Folder, const char *Target, char (&Name)[16]) {
+  LinkNameOf(Target, Name);
   if (LinkTemp(Temp, Folder, Name) == 0)
     return 0;
   if (errno == EEXIST && IsLeftover(Folder, Name) && unlinkat(Folder, Name, 0) == 0 &&

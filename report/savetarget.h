@@ -39,11 +39,16 @@ int LinkTemp(int Temp, int Folder, const char *Name);
 // A fresh short name for a temporary file.
 void FillTempName(char (&Name)[16]);
 
+// The name that saves to the entry named Target give their finished file
+// before its rename: ".save-" and eight letters or digits, always the same
+// for the same Target.
+void LinkNameOf(const char *Target, char (&Name)[16]);
+
 // Gives the finished unnamed file open as Temp a second name in Folder,
-// written to Name, from which it can be renamed over Target. Saves to one
-// target always use one such name, so a name that a killed save left there
-// is taken over instead of piling up; a file of that name that is not such
-// a leftover stays, and a fresh name is used.
+// written to Name, from which it can be renamed over Target: LinkNameOf's,
+// so that a name a killed save left there is taken over instead of piling
+// up. A leftover is a regular file of the saver's own user with one link;
+// any other file of that name stays, and a fresh name is used.
 int LinkBeside(int Temp, int Folder, const char *Target, char (&Name)[16]);
 
 // The permissions a newly created file gets: 0666 less the umask.

@@ -370,6 +370,45 @@ TEST_F(SaveTargets, TemporaryFileIsNeverReadableByOthers) {
   umask(Mask);
 }
 
+// A save killed between giving its finished file a name and the rename
+// leaves that name; the next save to the target takes it over. A file of
+// that name that may not be a leftover is never touched.
+TEST_F(SaveTargets, TheNameAKilledSaveLeftIsTakenOver) {
+  char Name[16];
+  LinkNameOf("report.txt", Name);
+  static const struct {
+    const char *Name;
+    uid_t Owner;
+    bool fTwoNames;
+    bool fTakenOver;
+  } Cases[] = {
+      {"leftover of this user",    0,       false, true },
+      {"another user's file",      SOMEONE, false, false},
+      {"a file with another name", 0,       true,  false},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TempFolder Here;
+    Write(Here / "report.txt", EARLIER);
+    Write(Here / Name, EARLIER);
+    ASSERT_EQ(chown((Here / Name).c_str(), Case.Owner, 0), 0);
+    std::set<std::string> Expected = {"report.txt"};
+    if (Case.fTwoNames) {
+      ASSERT_EQ(link((Here / Name).c_str(), (Here / "kept.txt").c_str()), 0);
+      Expected.insert("kept.txt");
+    }
+    if (!Case.fTakenOver)
+      Expected.insert(Name);
+    SAVED Saved = Save(Here / "report.txt");
+    EXPECT_TRUE(Saved.fSaved) << Saved.Reason;
+    EXPECT_EQ(ReadFile(Here / "report.txt"), REPORT);
+    EXPECT_EQ(NamesBelow(Here.Path()), Expected);
+    if (!Case.fTakenOver) {
+      EXPECT_EQ(ReadFile(Here / Name), EARLIER);
+    }
+  }
+}
+
 // The longest path the system takes, 4,095 bytes: made new, then replaced.
 TEST_F(SaveTargets, TakesAPathOfTheLongestLength) {
   std::string Path = Dir;
