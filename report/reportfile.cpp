@@ -177,6 +177,16 @@ BOOL OpenExisting(REPORTFILE *File, const char *Path, const struct stat *Named) 
   }
   if (fstat(File->fdTarget, &Target) != 0)
     return Refuse(File, errno);
+  // Another name for a descriptor, such as a link to /dev/stdout or
+  // /proc/PID/fd/1: the file is written through the descriptor, as by its
+  // own name, so an appending log keeps appending.
+  int Handed = S_ISLNK(Named->st_mode) && S_ISREG(Target.st_mode) ? StandardDescriptorOn(&Target) : -1;
+  if (Handed >= 0) {
+    Close(&File->fdTarget);
+    File->Way = REPORTWAY_STRAIGHT;
+    File->fd = Handed;
+    return TRUE;
+  }
   if (S_ISREG(Target.st_mode))
     return ChooseWay(File, S_ISLNK(Named->st_mode) ? nullptr : Path, &Target);
   File->Way = REPORTWAY_STRAIGHT;

@@ -12,8 +12,9 @@
 //     report is gathered first, its space reserved, and only then is the
 //     old content overwritten in place;
 //   - a device, a FIFO, a socket, or an open descriptor named as
-//     /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N: the bytes are
-//     written straight to it, with the descriptor's own flags.
+//     /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N, or reached
+//     through a link to the file standard output or error is open on: the
+//     bytes are written straight to it, with the descriptor's own flags.
 // Every failure tells its step and the system's reason. May be included by
 // any layer but loan/; no window, no locale; one save at a time.
 #pragma once

@@ -100,6 +100,18 @@ int DescriptorOfName(const char *Path) {
   return Fd >= 0 ? Fd : NumberAfter(Path, PROC_FD);
 }
 
+int StandardDescriptorOn(const struct stat *Target) {
+  static const int Standard[] = {STDOUT_FILENO, STDERR_FILENO};
+  for (int Fd : Standard) {
+    int Flags = fcntl(Fd, F_GETFL);
+    struct stat Open;
+    if (Flags >= 0 && (Flags & O_ACCMODE) != O_RDONLY && fstat(Fd, &Open) == 0 && Open.st_dev == Target->st_dev &&
+        Open.st_ino == Target->st_ino)
+      return Fd;
+  }
+  return -1;
+}
+
 int OpenFolderOf(const char *Path, char (&Name)[REPORTFILE_NAME_MAX]) {
   const char *Slash = std::strrchr(Path, '/');
   const char *Last = Slash ? Slash + 1 : Path;

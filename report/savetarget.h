@@ -13,6 +13,10 @@
 //   "/dev/stderr" -> 2, "/proc/self/fd/7" -> 7, "/dev/fd/07" -> -1
 int DescriptorOfName(const char *Path);
 
+// Standard output or standard error, when it is open for writing on the
+// very file Target describes; else -1.
+int StandardDescriptorOn(const struct stat *Target);
+
 // Opens the folder part of Path and copies its last name into Name.
 int OpenFolderOf(const char *Path, char (&Name)[REPORTFILE_NAME_MAX]);
 

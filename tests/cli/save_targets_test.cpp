@@ -101,11 +101,17 @@ void Fill(const std::string &Folder) {
 
 // { korvane-cli ... --output /dev/stdout; echo after; } >> LOG
 TEST(SaveTargets, StandardOutputAppendsToTheLogItIsOpenOn) {
-  static const char *const Names[] = {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"};
+  // The names the kernel gives it, and other names that reach it.
+  static const char *const Names[] = {"/dev/stdout",  "/dev/fd/1",     "/proc/self/fd/1",
+                                      "//dev/stdout", "/dev/./stdout", "@out"}; // @: a link beside the log
   std::string Expected = Report();
-  for (const char *Name : Names) {
+  for (std::string Name : Names) {
     SCOPED_TRACE(Name);
     TempFolder Here;
+    if (Name[0] == '@') {
+      ASSERT_EQ(symlink("/dev/stdout", (Here / Name.substr(1)).c_str()), 0);
+      Name = Here / Name.substr(1);
+    }
     std::string Log = Here / "log";
     std::ofstream(Log) << "before\n";
     struct stat Before;
@@ -118,7 +124,8 @@ TEST(SaveTargets, StandardOutputAppendsToTheLogItIsOpenOn) {
     ASSERT_EQ(stat(Log.c_str(), &After), 0);
     EXPECT_EQ(After.st_ino, Before.st_ino);
     EXPECT_EQ(ReadFile(Log), "before\n" + Expected + "after\n");
-    EXPECT_EQ(NamesBelow(Here.Path()), std::set<std::string>{"log"});
+    EXPECT_EQ(NamesBelow(Here.Path()).count("log"), 1u);
+    EXPECT_LE(NamesBelow(Here.Path()).size(), 2u) << "nothing beside the log and its link";
   }
 }
 
