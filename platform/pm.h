@@ -15,7 +15,9 @@
 //   - controls: push and radio buttons, entry fields, spin button, and a
 //     container in details view whose cells are read from the records;
 //   - the message box (with an optional detail line) and the Save As file
-//     dialog.
+//     dialog;
+//   - keyboard use and screen-reader names and roles for every control, a
+//     font that fits every control, and the program's desktop identity.
 #pragma once
 
 #include <cstdint>
@@ -229,7 +231,9 @@ typedef struct _FILEDLG {
 } FILEDLG, *PFILEDLG;
 
 // One control of a dialog template. Coordinates are dialog units with the
-// origin at the lower-left corner and y growing upward.
+// origin at the lower-left corner and y growing upward. pszName is what a
+// screen reader announces for a control whose text is not its name (a
+// field, a spin button, a table); null leaves the control named by its text.
 typedef struct _DLGTITEM {
   WINCLASS cls;
   PCSZ pszText;
@@ -239,6 +243,7 @@ typedef struct _DLGTITEM {
   SHORT y;
   SHORT cx;
   SHORT cy;
+  PCSZ pszName;
 } DLGTITEM;
 
 // A dialog template: the frame (with its creation flags) and its children in
@@ -264,10 +269,19 @@ struct RESOURCES {
 
 // ---- Functions -------------------------------------------------------------------
 
-// Starts the window system: the run's one application object. NULLHANDLE
-// when it already runs or when no display can be reached (checked before
-// the toolkit could abort the process).
+// Hands the command line to the window system before WinInitialize; it
+// takes its standard options from it (-style, -platform, -display ...).
+// argv must stay valid until WinTerminate. Without it, or after a call with
+// argc 0, no option is seen.
+void WinSetCommandLine(int argc, char **argv);
+// Starts the window system: the run's one application object, on the first
+// platform the toolkit would pick whose display answers. NULLHANDLE when it
+// already runs or when no display can be reached (checked before the
+// toolkit could abort the process); WinInitializeFailure then says why.
 HAB WinInitialize(ULONG flOptions);
+// Why the last WinInitialize gave NULLHANDLE: one line naming what it tried,
+// e.g. "cannot open the display ':99'"; empty after one that succeeded.
+PCSZ WinInitializeFailure(void);
 // Ends what WinInitialize started; FALSE for any other handle.
 BOOL WinTerminate(HAB hab);
 // The message queue of hab, one per anchor block; NULLHANDLE for a second
@@ -319,8 +333,10 @@ BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp);
 // dialog's size becomes fixed. Sizes outside the toolkit's range are
 // brought into it. FALSE for an unknown window.
 BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl);
-// WinSetWindowPos for cswp windows at once, painted once at the end. FALSE
-// when any of them is unknown (the others are still placed).
+// WinSetWindowPos for cswp windows at once, painted once at the end; then
+// each of their dialogs takes the font that fits its controls' texts in
+// their new rectangles. FALSE when any of them is unknown (the others are
+// still placed).
 BOOL WinSetMultWindowPos(HAB hab, const SWP *pswp, ULONG cswp);
 
 // Copies the text of control idItem into pchBuffer, at most cchBufferMax - 1
@@ -342,7 +358,9 @@ ULONG WinMessageBoxDetail(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ ps
                           USHORT idWindow, ULONG flStyle);
 
 // Shows the Save As dialog titled pszTitle, offering szFullFile's name
-// unless it holds a wildcard. Chosen: szFullFile holds the path and
+// unless it holds a wildcard; it starts in the folder of the last path it
+// gave in this run, offers text files beside all files, and asks before an
+// existing file is replaced (declined, the person is back in it). Chosen: szFullFile holds the path and
 // lReturn DID_OK. Cancelled: lReturn 0. A path of CCHMAXPATH bytes or more
 // leaves lReturn 0 and sets lSRC non-zero. Returns a handle other than
 // NULLHANDLE once the dialog was shown; NULLHANDLE when pfild is null, its

@@ -1,11 +1,12 @@
-// The anchor block and the message queue: one QApplication for the run.
-// Qt aborts the process when its X11 plugin cannot reach a display, so the
-// display is probed first and a missing one is reported as NULLHANDLE.
+// The anchor block and the message queue: one QApplication for the run,
+// started on a platform known to reach its display (the toolkit would end
+// the process otherwise), with the program's desktop identity and icon.
 #include <QApplication>
-#include <cstdlib>
-#include <cstring>
-#include <xcb/xcb.h>
+#include <QIcon>
+#include <string>
+#include <vector>
 
+#include "platform/pm_display.h"
 #include "platform/pm_table.h"
 
 namespace {
@@ -13,46 +14,68 @@ namespace {
 constexpr HAB THE_HAB = 1;
 constexpr HMQ THE_HMQ = 1;
 
+// The installed desktop entry is korvane.desktop; compositors and task bars
+// match the window to it (and so to its icon and name) by this.
+constexpr char DESKTOP_FILE_NAME[] = "korvane";
+
 QApplication *Application = nullptr;
 BOOL QueueExists = FALSE;
+std::string InitializeFailure;
 
-// argc and argv must outlive the application object.
-int ArgumentCount = 1;
+// The command line as start-up handed it over; the program's name alone
+// until then.
 char ProgramName[] = "korvane";
-char *Arguments[] = {ProgramName, nullptr};
+char *DefaultArguments[] = {ProgramName, nullptr};
+int CommandCount = 1;
+char **CommandArguments = DefaultArguments;
 
-// True when Qt would pick its X11 plugin: asked for by name, or nothing
-// asked for and no Wayland session to prefer.
-bool UsesX11() {
-  const char *Platform = std::getenv("QT_QPA_PLATFORM");
-  if (Platform && *Platform) {
-    return std::strncmp(Platform, "xcb", 3) == 0;
-  }
-  const char *Wayland = std::getenv("WAYLAND_DISPLAY");
-  return !(Wayland && *Wayland);
-}
+// What the application object is given, and keeps: the command line with
+// the chosen platforms appended (the last -platform is the one that counts).
+std::string PlatformOption = "-platform";
+std::string Platforms;
+std::vector<char *> Arguments;
+int ArgumentCount = 0;
 
-bool X11DisplayOpens() {
-  const char *Display = std::getenv("DISPLAY");
-  if (!Display || !*Display) {
-    return false;
+QIcon ProgramIcon() {
+  QIcon Icon;
+  for (int Size : {16, 24, 32, 48, 64, 128, 256}) {
+    Icon.addFile(QStringLiteral(":/icons/%1x%1/apps/korvane.png").arg(Size), QSize(Size, Size));
   }
-  xcb_connection_t *Connection = xcb_connect(nullptr, nullptr);
-  bool Opened = xcb_connection_has_error(Connection) == 0;
-  xcb_disconnect(Connection);
-  return Opened;
+  return Icon;
 }
 
 } // namespace
 
+void WinSetCommandLine(int argc, char **argv) {
+  bool Given = argc > 0 && argv;
+  CommandCount = Given ? argc : 1;
+  CommandArguments = Given ? argv : DefaultArguments;
+}
+
+PCSZ WinInitializeFailure() {
+  return InitializeFailure.c_str();
+}
+
 HAB WinInitialize(ULONG) {
   if (Application) {
+    InitializeFailure = "the window system is already set up";
     return NULLHANDLE;
   }
-  if (UsesX11() && !X11DisplayOpens()) {
+  PLATFORMCHOICE Choice = ChoosePlatforms(CommandCount, CommandArguments);
+  if (Choice.Platforms.empty()) {
+    InitializeFailure = Choice.Failure;
     return NULLHANDLE;
   }
-  Application = new QApplication(ArgumentCount, Arguments);
+  InitializeFailure.clear();
+  Platforms = Choice.Platforms;
+  Arguments.assign(CommandArguments, CommandArguments + CommandCount);
+  Arguments.push_back(PlatformOption.data());
+  Arguments.push_back(Platforms.data());
+  ArgumentCount = static_cast<int>(Arguments.size());
+  Arguments.push_back(nullptr);
+  Application = new QApplication(ArgumentCount, Arguments.data());
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(DESKTOP_FILE_NAME));
+  QApplication::setWindowIcon(ProgramIcon());
   return THE_HAB;
 }
 
@@ -63,6 +86,7 @@ BOOL WinTerminate(HAB hab) {
   delete Application;
   Application = nullptr;
   QueueExists = FALSE;
+  ForgetSaveFolder();
   return TRUE;
 }
 

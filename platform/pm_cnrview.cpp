@@ -1,7 +1,10 @@
-// The container's table: a model that reads cells from the records, a view
-// that draws the column separators, and the column sizing that measures the
-// visible rows only.
+// The container's table: a model that reads cells from the records, and a
+// view that draws the column separators, that Tab leaves like any control
+// and that copies its selected row.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -18,14 +21,8 @@ ULONG ColumnFlags(const CONTAINER *Container, int Column) {
   return Container->columns[static_cast<std::size_t>(Column)]->flData;
 }
 
-// The text a row shows in a column: the string its offStruct points at, or
-// nothing when the offset does not lie inside the record.
 QString CellText(const ROW &Row, const FIELDINFO *Field) {
-  if (!(Field->flData & CFA_STRING) || Field->offStruct + sizeof(PSZ) > Row.cbRecord) {
-    return QString();
-  }
-  PSZ Text = nullptr;
-  std::memcpy(&Text, reinterpret_cast<const char *>(Row.pRecord) + Field->offStruct, sizeof Text);
+  const char *Text = CellBytes(Row, Field);
   return Text ? QString::fromLatin1(Text) : QString();
 }
 
@@ -111,7 +108,61 @@ private:
   const CONTAINER *Container;
 };
 
+// The table as the keyboard meets it: Tab and Shift+Tab leave it (the
+// arrows, Page keys, Home and End move inside), and Ctrl+C copies the
+// selected row as its texts between tabs, with a line end.
+class ContainerView : public QTableView {
+public:
+  ContainerView(CONTAINER *Container, QWidget *Parent) : QTableView(Parent), Container(Container) {
+    setTabKeyNavigation(false);
+  }
+
+protected:
+  void keyPressEvent(QKeyEvent *Event) override {
+    if (Event->matches(QKeySequence::Copy)) {
+      CopySelectedRow();
+      Event->accept();
+      return;
+    }
+    QTableView::keyPressEvent(Event);
+  }
+
+  void changeEvent(QEvent *Event) override {
+    QTableView::changeEvent(Event);
+    if (Event->type() == QEvent::FontChange) {
+      // Row heights and column widths follow the font.
+      verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+      RemeasureColumns(Container);
+    }
+  }
+
+private:
+  void CopySelectedRow() {
+    const QModelIndexList Selected = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+    if (Selected.isEmpty()) {
+      return;
+    }
+    const ROW &Row = Container->rows[static_cast<std::size_t>(Selected.front().row())];
+    QString Line;
+    for (std::size_t Column = 0; Column < Container->columns.size(); ++Column) {
+      Line += (Column ? QStringLiteral("\t") : QString()) + CellText(Row, Container->columns[Column]);
+    }
+    QGuiApplication::clipboard()->setText(Line + u'\n');
+  }
+
+  CONTAINER *Container;
+};
+
 } // namespace
+
+const char *CellBytes(const ROW &Row, const FIELDINFO *Field) {
+  if (!(Field->flData & CFA_STRING) || Field->offStruct + sizeof(PSZ) > Row.cbRecord) {
+    return nullptr;
+  }
+  PSZ Text = nullptr;
+  std::memcpy(&Text, reinterpret_cast<const char *>(Row.pRecord) + Field->offStruct, sizeof Text);
+  return Text;
+}
 
 QAbstractTableModel *CreateContainerModel(CONTAINER *Container, QObject *Parent) {
   return new ContainerModel(Container, Parent);
@@ -120,7 +171,7 @@ QAbstractTableModel *CreateContainerModel(CONTAINER *Container, QObject *Parent)
 QWidget *CreateContainer(WINDOW *Window, QWidget *Dialog) {
   CONTAINER *Container = new CONTAINER;
   Container->info.cb = sizeof(CNRINFO);
-  QTableView *View = new QTableView(Dialog);
+  QTableView *View = new ContainerView(Container, Dialog);
   Container->view = View;
   Container->model = CreateContainerModel(Container, View);
 
@@ -134,10 +185,9 @@ QWidget *CreateContainer(WINDOW *Window, QWidget *Dialog) {
   View->setSelectionBehavior(QAbstractItemView::SelectRows);
   View->setWordWrap(false);
 
-  // Columns fit their contents, measured over the rows in view only, so a
-  // long schedule shows at once.
-  Header->setSectionResizeMode(QHeaderView::ResizeToContents);
-  Header->setResizeContentsPrecision(0);
+  // Columns are as wide as their widest text, found as rows are inserted;
+  // the user may widen them.
+  Header->setSectionResizeMode(QHeaderView::Interactive);
   Header->setStretchLastSection(false);
   Header->setHighlightSections(false);
 

@@ -63,6 +63,7 @@ MRESULT InsertDetailFieldInfo(CONTAINER *Container, PFIELDINFO First, const FIEL
                                                                                   : Container->columns.end();
   Container->columns.insert(Where, New.begin(), New.end());
   EndContainerChange(Container);
+  RemeasureColumns(Container);
   return MRFROMLONG(static_cast<LONG>(Container->columns.size()));
 }
 
@@ -161,6 +162,7 @@ MRESULT InsertRecord(CONTAINER *Container, PMINIRECORDCORE First, const RECORDIN
     Block.fInserted = TRUE;
     Rows.push_back(ROW{Record, Block.cbRecord, iBlock, iSlot});
   }
+  MeasureRows(Container, Before, Rows.size());
   // New rows go in at the end; put first, they move every row's position.
   if (Insert->pRecordOrder == reinterpret_cast<PMINIRECORDCORE>(CMA_FIRST)) {
     std::rotate(Rows.begin(), Rows.begin() + static_cast<std::ptrdiff_t>(Before), Rows.end());
@@ -169,6 +171,7 @@ MRESULT InsertRecord(CONTAINER *Container, PMINIRECORDCORE First, const RECORDIN
     }
   }
   EndContainerChange(Container);
+  FitColumns(Container);
   return MRFROMLONG(static_cast<LONG>(Rows.size()));
 }
 
@@ -196,6 +199,7 @@ MRESULT RemoveRecord(CONTAINER *Container, PVOID Records, ULONG Arguments) {
     SlotRow(Container, Row) = SLOT_NOT_INSERTED;
   }
   Container->rows.clear();
+  ForgetWidths(Container);
   if (Flags & CMA_FREE) {
     FreeBlocks(Container, true);
   } else {
@@ -204,6 +208,7 @@ MRESULT RemoveRecord(CONTAINER *Container, PVOID Records, ULONG Arguments) {
     }
   }
   EndContainerChange(Container);
+  FitColumns(Container);
   return MRFROMLONG(0);
 }
 
@@ -261,10 +266,9 @@ void DestroyContainer(WINDOW *Window) {
   if (!Container) {
     return;
   }
-  if (Container->view) {
-    // The model reads the blocks about to be freed: detach it first.
-    Container->view->setModel(nullptr);
-  }
+  // The view and its model read the blocks about to be freed: they go
+  // first.
+  delete Container->view;
   FreeBlocks(Container, false);
   for (const FIELDBLOCK &Block : Container->fieldBlocks) {
     delete[] Block.pFields;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QString>
 #include <vector>
 
 #include "platform/pm_table.h"
@@ -40,6 +41,14 @@ struct ROW {
   ULONG iSlot;
 };
 
+// A column's widest text so far, as the sum of its characters' advances,
+// and the row that holds it; fRow is FALSE while no row has a text there.
+struct WIDEST {
+  ROW Row;
+  int cxText;
+  BOOL fRow;
+};
+
 struct CONTAINER {
   QAbstractTableModel *model = nullptr;
   QTableView *view = nullptr;
@@ -48,7 +57,17 @@ struct CONTAINER {
   std::vector<PFIELDINFO> columns;
   std::vector<RECORDBLOCK> recordBlocks;
   std::vector<ROW> rows;
+  // Column widths: one entry per column, and the advance of every
+  // single-byte character in the font they were measured in.
+  std::vector<WIDEST> widest;
+  int advances[256] = {};
+  QString advancesFont;
 };
+
+// The text a row holds in a column (the string its offStruct points at),
+// or null when the column holds no text or the offset lies outside the
+// record.
+const char *CellBytes(const ROW &Row, const FIELDINFO *Field);
 
 // The model over a container's columns and rows.
 QAbstractTableModel *CreateContainerModel(CONTAINER *Container, QObject *Parent);
@@ -57,3 +76,14 @@ void BeginContainerChange(CONTAINER *Container);
 void EndContainerChange(CONTAINER *Container);
 // Shows or hides the column titles as the view attributes ask.
 void ApplyWindowAttributes(CONTAINER *Container);
+
+// Column widths. MeasureRows notes the widest text of each column among the
+// rows First to End - 1, a few additions per character and no text layout,
+// so that inserting 65 535 rows stays quick; FitColumns then makes every
+// column as wide as its widest text and its title. ForgetWidths starts
+// afresh once every row is gone; RemeasureColumns measures every row again
+// after a change of font.
+void MeasureRows(CONTAINER *Container, std::size_t First, std::size_t End);
+void FitColumns(CONTAINER *Container);
+void ForgetWidths(CONTAINER *Container);
+void RemeasureColumns(CONTAINER *Container);

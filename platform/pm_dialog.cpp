@@ -98,14 +98,23 @@ void CreateControls(WINDOW *Dialog, const DLGTEMPLATE &Template, QWidget *Frame,
     Widget->setGeometry(
         FlipRect(Units.X(Item.x), Units.Y(Item.y), Units.X(Item.cx), Units.Y(Item.cy), Frame->height()));
     Widget->setVisible(Item.flStyle & WS_VISIBLE);
+    if (Item.pszName) {
+      Widget->setAccessibleName(QString::fromLatin1(Item.pszName));
+    }
     Dialog->children.push_back(AddWindow(Control));
+  }
+  // Each radio group is one stop of the tab sequence.
+  for (QButtonGroup *Radios : Frame->findChildren<QButtonGroup *>(Qt::FindDirectChildrenOnly)) {
+    SetRadioTabStop(Radios);
   }
 }
 
 // Title, system menu (close) and minimize button; no sizing border, no
-// maximize button, no context help.
-void SetFrameLook(QDialog *Frame, const DLGTEMPLATE &Template, const UNITS &Units) {
-  Qt::WindowFlags Flags = Qt::Dialog | Qt::CustomizeWindowHint;
+// maximize button, no context help. A dialog of the desktop is a window of
+// its own, which task bars and window switchers list; one with an owner
+// stays attached to it.
+void SetFrameLook(QDialog *Frame, const DLGTEMPLATE &Template, const UNITS &Units, bool Owned) {
+  Qt::WindowFlags Flags = (Owned ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint;
   if (Template.flCreateFlags & FCF_TITLEBAR) {
     Flags |= Qt::WindowTitleHint;
   }
@@ -133,7 +142,7 @@ HWND CreateDialog(const DLGTEMPLATE &Template, PFNWP pfnDlgProc, QWidget *Owner)
   Window->widget = Frame;
   QFontMetrics Metrics(Frame->font());
   UNITS Units = {Metrics.averageCharWidth(), Metrics.height()};
-  SetFrameLook(Frame, Template, Units);
+  SetFrameLook(Frame, Template, Units, Owner != nullptr);
   QRect Place =
       FlipRect(Units.X(Template.x), Units.Y(Template.y), Frame->width(), Frame->height(), ParentHeightOf(Window));
   Frame->move(Place.topLeft());

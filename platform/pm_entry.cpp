@@ -1,14 +1,41 @@
 // Entry fields, and the text of any dialog item as the application reads
 // and writes it: single bytes, Latin-1.
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <cstring>
 
 #include "platform/pm_table.h"
 
+namespace {
+
+// A field that never types the letter of an Alt chord.
+class EntryField : public QLineEdit {
+public:
+  EntryField(const QString &Text, QWidget *Parent) : QLineEdit(Text, Parent) {}
+
+protected:
+  void keyPressEvent(QKeyEvent *Event) override {
+    if (IsAltTyping(Event)) {
+      Event->ignore();
+      return;
+    }
+    QLineEdit::keyPressEvent(Event);
+  }
+};
+
+} // namespace
+
+bool IsAltTyping(const QKeyEvent *Event) {
+  // Control with Alt is AltGr on some keyboards, which does type.
+  Qt::KeyboardModifiers Modifiers = Event->modifiers();
+  return (Modifiers & (Qt::AltModifier | Qt::MetaModifier)) && !(Modifiers & Qt::ControlModifier) &&
+         !Event->text().isEmpty() && Event->text().front().isPrint();
+}
+
 QWidget *CreateEntryField(const DLGTITEM &Item, QWidget *Dialog) {
-  QLineEdit *Field = new QLineEdit(QString::fromLatin1(Item.pszText ? Item.pszText : ""), Dialog);
+  QLineEdit *Field = new EntryField(QString::fromLatin1(Item.pszText ? Item.pszText : ""), Dialog);
   Field->setMaxLength(ENTRYFIELD_LIMIT);
   Field->setFrame(Item.flStyle & ES_MARGIN);
   return Field;

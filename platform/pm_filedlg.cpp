@@ -1,8 +1,11 @@
 // The Save As file dialog: Qt's own (never the desktop's), so that it looks
-// and behaves the same everywhere; the chosen path comes back as bytes.
+// and behaves the same everywhere; the chosen path comes back as bytes. It
+// starts where the last file of this run went, offers text files beside
+// all files, and asks before a file is replaced.
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <cstring>
 
 #include "platform/pm_table.h"
@@ -14,6 +17,9 @@ constexpr HWND DIALOG_SHOWN = TRUE;
 // lSRC when the chosen path does not fit szFullFile.
 constexpr LONG FDS_SRC_PATHTOOLONG = 1;
 
+// Where the last chosen file lies; empty until one is chosen.
+QString SaveFolder;
+
 // A name with wildcards only filters the list; it offers no name.
 QString OfferedName(const char *szFullFile) {
   QString Name = QFile::decodeName(QByteArray(szFullFile, static_cast<qsizetype>(strnlen(szFullFile, CCHMAXPATH))));
@@ -21,6 +27,10 @@ QString OfferedName(const char *szFullFile) {
 }
 
 } // namespace
+
+void ForgetSaveFolder() {
+  SaveFolder.clear();
+}
 
 HWND WinFileDlg(HWND, HWND hwndOwner, PFILEDLG pfild) {
   if (!pfild) {
@@ -35,11 +45,13 @@ HWND WinFileDlg(HWND, HWND hwndOwner, PFILEDLG pfild) {
   QFileDialog Dialog(Owner ? Owner->widget.data() : nullptr,
                      QString::fromLatin1(pfild->pszTitle ? pfild->pszTitle : "Save As"));
   Dialog.setOption(QFileDialog::DontUseNativeDialog);
-  // The caller replaces an existing file knowingly; the dialog does not ask.
-  Dialog.setOption(QFileDialog::DontConfirmOverwrite);
   Dialog.setAcceptMode(QFileDialog::AcceptSave);
   Dialog.setFileMode(QFileDialog::AnyFile);
+  Dialog.setNameFilters({QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")});
   Dialog.setWindowModality(Qt::ApplicationModal);
+  if (!SaveFolder.isEmpty()) {
+    Dialog.setDirectory(SaveFolder);
+  }
   QString Name = OfferedName(pfild->szFullFile);
   if (!Name.isEmpty()) {
     Dialog.selectFile(Name);
@@ -53,6 +65,7 @@ HWND WinFileDlg(HWND, HWND hwndOwner, PFILEDLG pfild) {
     pfild->lSRC = FDS_SRC_PATHTOOLONG;
     return DIALOG_SHOWN;
   }
+  SaveFolder = QFileInfo(Dialog.selectedFiles().first()).absolutePath();
   std::memcpy(pfild->szFullFile, Path.constData(), static_cast<std::size_t>(Path.size()));
   pfild->szFullFile[Path.size()] = '\0';
   pfild->lReturn = DID_OK;

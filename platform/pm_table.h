@@ -13,6 +13,7 @@
 
 class QButtonGroup;
 class QDialog;
+class QKeyEvent;
 struct CONTAINER;
 
 // What a window is; decides which handler its messages go to.
@@ -28,8 +29,9 @@ enum WINKIND {
 
 // The answer WinDlgBox gives when no dialog could be run.
 inline constexpr ULONG DID_ERROR = 0xFFFF;
-// The default text limit of an entry field.
-inline constexpr int ENTRYFIELD_LIMIT = 32;
+// The text limit of an entry field: what a 32-byte read returns with its
+// terminator, so that the text shown is the text read.
+inline constexpr int ENTRYFIELD_LIMIT = 31;
 
 struct WINDOW {
   WINKIND kind = KIND_DIALOG;
@@ -79,10 +81,26 @@ QWidget *CreateSpinButton(const DLGTITEM &Item, QWidget *Dialog);
 QWidget *CreateContainer(WINDOW *Window, QWidget *Dialog);
 // Frees a container's columns and every block of rows it allocated.
 void DestroyContainer(WINDOW *Window);
+// Makes the checked button (or, with none checked, the first enabled one)
+// the group's only stop in the tab sequence.
+void SetRadioTabStop(QButtonGroup *Group);
+// True for an Alt or Meta chord that would type its character: fields
+// swallow those rather than type a stray letter.
+bool IsAltTyping(const QKeyEvent *Event);
 
 // Text of any control, as bytes (Latin-1); used by the dialog-item text calls.
 QString ControlText(const WINDOW *Window);
 void SetControlText(WINDOW *Window, const QString &Text);
+
+// Sets the dialog's font to the largest size of the desktop's font at which
+// every control's text fits its rectangle, never above the desktop's size
+// unless the controls are large enough to want it. Called once the
+// controls are placed.
+void FitDialogFont(WINDOW *Dialog);
+
+// The Save As dialog starts in the folder of the last file it gave in this
+// run; the window system's end forgets it.
+void ForgetSaveFolder();
 
 // Test seams: called by the layer right before a modal box or dialog runs.
 void ArmMessageBoxAnswer();

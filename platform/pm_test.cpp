@@ -2,6 +2,7 @@
 // real widgets once they are the active modal widget.
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,6 +21,7 @@ constexpr int ANSWER_PAUSE_MS = 5;
 struct SEAMS {
   bool fFileDlgArmed = false;
   bool fFileDlgCancel = false;
+  bool fFileDlgReplace = true;
   std::string FileDlgPath;
   std::vector<PMTEST_FILEDLG> FileDlgs;
   int cMessageBoxes = 0;
@@ -74,18 +76,38 @@ void ArmFileDlgAnswer() {
   }
   Seams().fFileDlgArmed = false;
   bool Cancel = Seams().fFileDlgCancel;
+  bool Replace = Seams().fFileDlgReplace;
   QString Path = QString::fromStdString(Seams().FileDlgPath);
-  AnswerWhenModal<QFileDialog>([Cancel, Path](QFileDialog *Dialog) {
+  AnswerWhenModal<QFileDialog>([Cancel, Replace, Path](QFileDialog *Dialog) {
     QLineEdit *Name = Dialog->findChild<QLineEdit *>("fileNameEdit");
-    Seams().FileDlgs.push_back(
-        PMTEST_FILEDLG{Dialog->windowTitle().toStdString(), Name ? Name->text().toStdString() : std::string()});
+    PMTEST_FILEDLG Shown{Dialog->windowTitle().toStdString(),
+                         Name ? Name->text().toStdString() : std::string(),
+                         Dialog->directory().absolutePath().toStdString(),
+                         {},
+                         {}};
+    for (const QString &Filter : Dialog->nameFilters()) {
+      Shown.Filters.push_back(Filter.toStdString());
+    }
+    Seams().FileDlgs.push_back(Shown);
     if (Cancel || !Name) {
       Dialog->reject();
       return;
     }
     Name->setText(Path);
-    // As a press of the dialog's own Save button.
+    QFileInfo Target(Dialog->directory(), Path);
+    if (Target.exists() && !Target.isDir()) {
+      std::size_t Index = Seams().FileDlgs.size() - 1;
+      AnswerWhenModal<QMessageBox>([Replace, Index](QMessageBox *Question) {
+        Seams().FileDlgs[Index].ReplaceQuestion = Question->text().toStdString();
+        Question->button(Replace ? QMessageBox::Yes : QMessageBox::No)->click();
+      });
+    }
+    // As a press of the dialog's own Save button; a refused replacement
+    // leaves the dialog open, and the person then cancels it.
     static_cast<QDialog *>(Dialog)->accept();
+    if (Dialog->isVisible()) {
+      Dialog->reject();
+    }
   });
 }
 
@@ -98,9 +120,10 @@ void ArmDialogShownHook(HWND hwndDialog) {
   QTimer::singleShot(0, qApp, [Step, hwndDialog] { Step(hwndDialog); });
 }
 
-void PmTestAnswerFileDlg(const std::string &Path, bool Cancel) {
+void PmTestAnswerFileDlg(const std::string &Path, bool Cancel, bool Replace) {
   Seams().fFileDlgArmed = true;
   Seams().fFileDlgCancel = Cancel;
+  Seams().fFileDlgReplace = Replace;
   Seams().FileDlgPath = Path;
 }
 

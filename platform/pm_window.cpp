@@ -242,6 +242,16 @@ BOOL WinSetMultWindowPos(HAB, const SWP *pswp, ULONG cswp) {
       Placed = FALSE;
     }
   }
+  // With every control in place, the dialogs' fonts are fitted to them.
+  std::vector<WINDOW *> Dialogs;
+  for (ULONG I = 0; I < cswp; ++I) {
+    WINDOW *Window = WindowFromHandle(pswp[I].hwnd);
+    WINDOW *Dialog = Window ? WindowFromHandle(Window->hwndParent) : nullptr;
+    if (Dialog && std::find(Dialogs.begin(), Dialogs.end(), Dialog) == Dialogs.end()) {
+      Dialogs.push_back(Dialog);
+      FitDialogFont(Dialog);
+    }
+  }
   for (QWidget *Parent : Frozen) {
     Parent->setUpdatesEnabled(true);
   }

@@ -20,15 +20,22 @@ struct PMTEST_MSGBOX {
   ULONG flIcon;
 };
 
-// What the file dialog showed: its title and the name it offered.
+// What the file dialog showed: its title, the name it offered, the folder
+// it started in and its file type filters; and the question it asked before
+// replacing a file, empty when it asked none.
 struct PMTEST_FILEDLG {
   std::string Title;
   std::string Name;
+  std::string Folder;
+  std::vector<std::string> Filters;
+  std::string ReplaceQuestion;
 };
 
 // The next file dialog is answered with Path typed into its name field and
-// confirmed, or cancelled when Cancel is true.
-void PmTestAnswerFileDlg(const std::string &Path, bool Cancel = false);
+// confirmed, or cancelled when Cancel is true. Asked whether to replace an
+// existing file, the answer is Yes when Replace is true; after No the
+// dialog is cancelled.
+void PmTestAnswerFileDlg(const std::string &Path, bool Cancel = false, bool Replace = true);
 // The file dialogs answered so far, in order.
 const std::vector<PMTEST_FILEDLG> &PmTestFileDlgs();
 

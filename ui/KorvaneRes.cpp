@@ -1,6 +1,8 @@
 // The resource script: the main dialog's template, as data. Coordinates
 // are dialog units, origin at the lower-left corner; the items are in
-// creation order, which is also the tab order.
+// creation order, which is also the tab order. The last column names the
+// controls that show no text of their own for screen readers: each field
+// after the radio button that is its caption.
 #include "ui/Dialogs.h"
 #include "ui/KorvaneRC.h"
 
@@ -9,20 +11,22 @@ namespace {
 constexpr ULONG RADIO = WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON;
 constexpr ULONG FIELD = WS_VISIBLE | WS_TABSTOP | ES_AUTOSCROLL | ES_MARGIN;
 constexpr ULONG BUTTON = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr ULONG SPIN = WS_VISIBLE | WS_TABSTOP | SPBS_MASTER | SPBS_NUMERICONLY;
+constexpr ULONG TABLE = WS_VISIBLE | WS_TABSTOP | CCS_SINGLESEL | CCS_MINIRECORDCORE;
 
 const DLGTITEM MainItems[] = {
-    {WC_BUTTON,     "Principal",   RB_PRINCIPAL, RADIO | WS_GROUP,                                             4,   239, 61,  10 },
-    {WC_BUTTON,     "APR",         RB_APR,       RADIO,                                                        68,  239, 49,  10 },
-    {WC_BUTTON,     "# of Months", RB_MONTHS,    RADIO,                                                        127, 239, 56,  10 },
-    {WC_BUTTON,     "Payment",     RB_PAYMENT,   RADIO,                                                        194, 239, 50,  10 },
-    {WC_ENTRYFIELD, "",            EF_PRINCIPAL, FIELD,                                                        4,   226, 54,  8  },
-    {WC_ENTRYFIELD, "",            EF_APR,       FIELD,                                                        67,  226, 48,  8  },
-    {WC_SPINBUTTON, "",            SPB_MONTHS,   WS_VISIBLE | WS_TABSTOP | SPBS_MASTER | SPBS_NUMERICONLY,     125, 224, 61,  12 },
-    {WC_ENTRYFIELD, "",            EF_PAYMENT,   FIELD,                                                        198, 226, 45,  8  },
-    {WC_BUTTON,     "Compute",     PB_COMPUTE,   BUTTON,                                                       256, 240, 40,  11 },
-    {WC_BUTTON,     "Save",        PB_SAVE,      BUTTON | WS_DISABLED,                                         256, 229, 40,  11 },
-    {WC_CONTAINER,  "",            CNR_SCHEDULE, WS_VISIBLE | WS_TABSTOP | CCS_SINGLESEL | CCS_MINIRECORDCORE, 0,   0,   305, 218},
-    {WC_BUTTON,     "Exit",        DID_OK,       BUTTON,                                                       256, 218, 40,  11 },
+    {WC_BUTTON,     "Principal",   RB_PRINCIPAL, RADIO | WS_GROUP,     4,   239, 61,  10,  nullptr                },
+    {WC_BUTTON,     "APR",         RB_APR,       RADIO,                68,  239, 49,  10,  nullptr                },
+    {WC_BUTTON,     "# of Months", RB_MONTHS,    RADIO,                127, 239, 56,  10,  nullptr                },
+    {WC_BUTTON,     "Payment",     RB_PAYMENT,   RADIO,                194, 239, 50,  10,  nullptr                },
+    {WC_ENTRYFIELD, "",            EF_PRINCIPAL, FIELD,                4,   226, 54,  8,   "Principal"            },
+    {WC_ENTRYFIELD, "",            EF_APR,       FIELD,                67,  226, 48,  8,   "APR"                  },
+    {WC_SPINBUTTON, "",            SPB_MONTHS,   SPIN,                 125, 224, 61,  12,  "# of Months"          },
+    {WC_ENTRYFIELD, "",            EF_PAYMENT,   FIELD,                198, 226, 45,  8,   "Payment"              },
+    {WC_BUTTON,     "Compute",     PB_COMPUTE,   BUTTON,               256, 240, 40,  11,  nullptr                },
+    {WC_BUTTON,     "Save",        PB_SAVE,      BUTTON | WS_DISABLED, 256, 229, 40,  11,  nullptr                },
+    {WC_CONTAINER,  "",            CNR_SCHEDULE, TABLE,                0,   0,   305, 218, "Amortization schedule"},
+    {WC_BUTTON,     "Exit",        DID_OK,       BUTTON,               256, 218, 40,  11,  nullptr                },
 };
 
 const DLGTEMPLATE MainDialog = {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The desktop program as a user meets it: started on a private X server with
 # no window manager, placed on the screen, closed by the window's close
-# request or its Exit button, and started with no display at all.
+# request or its Exit button, named to the desktop with its icon, started
+# with options, and started with no display at all.
 #
 #   desktop_test.sh CASE KORVANE [XCLOSE]
 #
@@ -133,18 +134,34 @@ case "$case_name" in
     ;;
 
   no-display)
+    # No DISPLAY, a DISPLAY nothing answers at, and a Wayland display that is
+    # gone with no X server either: one line that names what was tried, on
+    # standard error, and exit code 1; never the toolkit's own abort.
     absent=$(absent_display) || skip "no unused display number to point at"
-    for display in "" "$absent"; do
-      echo "DISPLAY='$display'"
-      if [ -z "$display" ]; then
-        timeout 20 env -u DISPLAY "$korvane" >"$log" 2>&1
-      else
-        timeout 20 env DISPLAY="$display" "$korvane" >"$log" 2>&1
-      fi
+    runtime=$(mktemp -d)
+    trap 'xvfb_stop; rm -f "$log"; rm -rf "$runtime"' EXIT
+    cases=(
+      # what is set                               what the line must name
+      "-u DISPLAY|DISPLAY is not set"
+      "DISPLAY=$absent|cannot open the display '$absent'"
+      "-u DISPLAY WAYLAND_DISPLAY=wayland-gone XDG_RUNTIME_DIR=$runtime|wayland"
+      "DISPLAY=$absent WAYLAND_DISPLAY=wayland-gone XDG_RUNTIME_DIR=$runtime|'$absent'"
+    )
+    for row in "${cases[@]}"; do
+      setting=${row%%|*}
+      named=${row#*|}
+      echo "env $setting"
+      # shellcheck disable=SC2086
+      timeout 20 env -u XDG_SESSION_TYPE $setting "$korvane" >"$log.out" 2>"$log"
       rc=$?
       [ "$rc" = 124 ] && fail "still running 20 s after starting without a display"
       [ "$rc" = 1 ] || fail "exit code $rc without a display, expected 1"
-      if grep -qiE 'platform plugin|abort|core dumped' "$log"; then
+      [ -s "$log.out" ] && fail "wrote to standard output: $(cat "$log.out")"
+      rm -f "$log.out"
+      [ "$(wc -l <"$log")" = 1 ] || fail "not exactly one line on standard error"
+      grep -q '^korvane: ' "$log" || fail "the line does not start with the program's name"
+      grep -qF "$named" "$log" || fail "the line does not name $named"
+      if grep -qiE 'platform plugin could|abort|core dumped' "$log"; then
         fail "the toolkit's start-up failure shows through"
       fi
     done
@@ -153,10 +170,61 @@ case "$case_name" in
   arguments)
     need_x
     xvfb_start 800x600 || fail "could not start Xvfb"
-    # Options the toolkit would act on if it saw them, and a few it would not.
-    start_korvane -platform offscreen -display :1 -qwindowtitle Other -geometry 100x100+0+0 \
-      -reverse -style windows --help loan.txt
+    # Arguments the program and the toolkit do not know change nothing.
+    start_korvane loan.txt --frobnicate -x
     expect_geometry "119 89 559 419" 600
+    close_window
+    expect_exit 0
+    # -display is the toolkit's: it wins over a DISPLAY nothing answers at.
+    absent=$(absent_display) || skip "no unused display number to point at"
+    real=$DISPLAY
+    DISPLAY=$absent start_korvane -display "$real"
+    expect_geometry "119 89 559 419" 600
+    close_window
+    expect_exit 0
+    # -platform too: offscreen needs no display at all, so the program runs.
+    env -u DISPLAY "$korvane" -platform offscreen >"$log" 2>&1 &
+    korvane_pid=$!
+    sleep 2
+    kill -0 "$korvane_pid" 2>/dev/null || fail "-platform offscreen was not taken"
+    kill "$korvane_pid"
+    wait "$korvane_pid" 2>/dev/null
+    ;;
+
+  version-help)
+    # Both answer on standard output without any display and exit 0.
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$korvane" --version 2>"$log") || fail "--version did not exit 0"
+    [ -s "$log" ] && fail "--version wrote to standard error"
+    [ "$out" = "korvane $KORVANE_VERSION" ] || fail "--version printed '$out', expected 'korvane $KORVANE_VERSION'"
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$korvane" --help 2>"$log") || fail "--help did not exit 0"
+    [ -s "$log" ] && fail "--help wrote to standard error"
+    case "$out" in
+      "Usage: korvane "*) ;;
+      *) fail "--help does not start with a usage line: $out" ;;
+    esac
+    printf '%s\n' "$out" | grep -q -- '--version' || fail "--help does not list --version"
+    [ "$(printf '%s\n' "$out" | wc -l)" -le 12 ] || fail "--help is longer than a short usage"
+    ;;
+
+  identity)
+    # The window tells the desktop which program it is, and carries the
+    # icon at several sizes.
+    need_x
+    need xprop x11-utils
+    xvfb_start 800x600 || fail "could not start Xvfb"
+    start_korvane
+    window_geometry Zelvaro 30 >/dev/null || fail "no window titled Zelvaro appeared"
+    props=$(xprop -name Zelvaro WM_CLASS WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _NET_WM_ICON) ||
+      fail "xprop could not read the window"
+    # Task bars match the window to korvane.desktop by its class, and list
+    # it as a window of its own: a normal one, transient for no other.
+    printf '%s\n' "$props" | grep -q '^WM_CLASS(STRING) = "korvane", "korvane"' || fail "WM_CLASS is not korvane"
+    printf '%s\n' "$props" | grep -q '^_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_NORMAL$' ||
+      fail "the window is not a normal one"
+    printf '%s\n' "$props" | grep -q '^WM_TRANSIENT_FOR(WINDOW): window id' && fail "the window is transient for another"
+    for size in 16 32 48 128; do
+      printf '%s\n' "$props" | grep -q "Icon ($size x $size)" || fail "no $size x $size icon"
+    done
     close_window
     expect_exit 0
     ;;

@@ -1,13 +1,18 @@
-// Entry fields hold at most 32 characters, and a read never overruns the
-// caller's buffer.
+// Entry fields hold at most the 31 characters that Compute reads, so the
+// value shown is the value computed; a read never overruns the caller's
+// buffer.
 #include <QLineEdit>
 
 #include "dialog/gui_harness.h"
 
-TEST_F(GuiTest, FieldAcceptsAtMost32Characters) {
+TEST_F(GuiTest, FieldAcceptsExactlyWhatComputeReads) {
   RunDialog([](HWND Dialog) {
-    TypeInto(Dialog, EF_PRINCIPAL, std::string(40, '7'));
-    EXPECT_EQ(FieldText(Dialog, EF_PRINCIPAL), std::string(32, '7'));
+    // 31 sevens, then a 5 that would change the amount were it kept.
+    TypeInto(Dialog, EF_PRINCIPAL, std::string(31, '7') + "5");
+    EXPECT_EQ(FieldText(Dialog, EF_PRINCIPAL), std::string(31, '7'));
+    char Read[32];
+    WinQueryDlgItemText(Dialog, EF_PRINCIPAL, sizeof Read, Read);
+    EXPECT_EQ(std::string(Read), FieldText(Dialog, EF_PRINCIPAL));
   });
 }
 
@@ -18,7 +23,7 @@ TEST_F(GuiTest, ReadCopiesWhatFitsAndTerminates) {
     std::string Text;
   };
   const CASE Cases[] = {
-      {32, 31, std::string(31, '7')}, // the field holds 32; one place is the terminator
+      {32, 31, std::string(31, '7')}, // all the field holds, and the terminator
       {5,  4,    "7777"               },
       {1,  0,    ""},
   };

@@ -1,11 +1,17 @@
 // The window system starts once per anchor block, and not at all, at once
-// and without a window, when no display can be reached.
+// and without a window, when no display can be reached, saying in one line
+// what it tried. It takes its own options from the command line, and it
+// gives every window the program's desktop identity and icon.
+#include <QApplication>
+#include <QIcon>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/pm.h"
+#include "support/support.h"
 
 namespace {
 
@@ -37,23 +43,101 @@ private:
 
 } // namespace
 
-TEST(Startup, NoDisplayGivesNoAnchorBlock) {
+TEST(Startup, NoDisplayGivesNoAnchorBlockAndSaysWhatWasTried) {
+  TempFolder Runtime;
   struct CASE {
     const char *Name;
-    std::optional<std::string> Platform, Display;
+    std::optional<std::string> Platform, Display, Wayland;
+    std::vector<std::string> Said;
   };
   const CASE Cases[] = {
-      {"x11 asked for, no DISPLAY",    std::string("xcb"), std::nullopt        },
-      {"default platform, no DISPLAY", std::nullopt,       std::nullopt        },
-      {"unreachable display",          std::string("xcb"), std::string(":4242")},
+      {"x11 asked for, no DISPLAY",
+       std::string("xcb"),
+       std::nullopt,
+       std::nullopt,
+       {"cannot open an X display: DISPLAY is not set"}                                                                          },
+      {"default platform, no DISPLAY",
+       std::nullopt,
+       std::nullopt,
+       std::nullopt,
+       {"cannot open an X display: DISPLAY is not set"}                                                                          },
+      {"unreachable display",
+       std::string("xcb"),
+       std::string(":4242"),
+       std::nullopt,
+       {"cannot open the display ':4242'"}                                                                                       },
+ // A Wayland session that is gone, and no X server: Wayland is tried
+  // first, then X, and the line names both.
+      {"stale Wayland display",        std::nullopt, std::nullopt,         std::string("gone"), {"wayland", "DISPLAY is not set"}},
+      {"stale Wayland, dead X",        std::nullopt, std::string(":4242"), std::string("gone"), {"wayland", "':4242'"}           },
+      {"no such platform",
+       std::string("nosuch"),
+       std::nullopt,
+       std::nullopt,
+       {"the platform plugin 'nosuch' is not installed"}                                                                         },
   };
   for (const CASE &Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    ScopedEnv Wayland("WAYLAND_DISPLAY", std::nullopt);
+    ScopedEnv Session("XDG_SESSION_TYPE", std::nullopt);
+    ScopedEnv RuntimeDir("XDG_RUNTIME_DIR", Runtime.Path());
+    ScopedEnv Wayland("WAYLAND_DISPLAY", Case.Wayland);
     ScopedEnv Platform("QT_QPA_PLATFORM", Case.Platform);
     ScopedEnv Display("DISPLAY", Case.Display);
     EXPECT_EQ(WinInitialize(0), NULLHANDLE);
+    std::string Failure = WinInitializeFailure();
+    EXPECT_EQ(Failure.find('\n'), std::string::npos);
+    for (const std::string &Part : Case.Said) {
+      EXPECT_NE(Failure.find(Part), std::string::npos) << Failure;
+    }
   }
+}
+
+TEST(Startup, CommandLineOptionsOfTheWindowSystemCount) {
+  struct CASE {
+    const char *Name;
+    std::vector<std::string> Arguments;
+    bool Starts;
+    const char *Said;
+  };
+  const CASE Cases[] = {
+      {"a platform that needs no display", {"-platform", "offscreen"},   true,  ""                               },
+      {"the same with two dashes",         {"--platform", "offscreen"},  true,  ""                               },
+      {"a display named on the line",      {"-display", ":4243"},        false, "cannot open the display ':4243'"},
+      {"an unknown platform",              {"-platform", "nosuch"},      false, "'nosuch' is not installed"      },
+      {"arguments it does not know",       {"loan.txt", "--frobnicate"}, true,  ""                               },
+  };
+  for (const CASE &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    ScopedEnv Platform("QT_QPA_PLATFORM", std::string(Case.Arguments[0] == "-display" ? "xcb" : "offscreen"));
+    ScopedEnv Display("DISPLAY", std::string(":4242"));
+    std::vector<std::string> Words = {"korvane"};
+    Words.insert(Words.end(), Case.Arguments.begin(), Case.Arguments.end());
+    std::vector<char *> Argv;
+    for (std::string &Word : Words) {
+      Argv.push_back(Word.data());
+    }
+    Argv.push_back(nullptr);
+    WinSetCommandLine(static_cast<int>(Words.size()), Argv.data());
+    HAB hab = WinInitialize(0);
+    EXPECT_EQ(hab != NULLHANDLE, Case.Starts);
+    EXPECT_NE(std::string(WinInitializeFailure()).find(Case.Said), std::string::npos) << WinInitializeFailure();
+    if (hab != NULLHANDLE) {
+      WinTerminate(hab);
+    }
+    WinSetCommandLine(0, nullptr);
+  }
+}
+
+TEST(Startup, WindowsCarryTheDesktopIdentityAndIcon) {
+  HAB hab = WinInitialize(0);
+  ASSERT_NE(hab, NULLHANDLE);
+  EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), "korvane");
+  QList<QSize> Sizes = QApplication::windowIcon().availableSizes();
+  for (int Size : {16, 24, 32, 48, 64, 128, 256}) {
+    SCOPED_TRACE(Size);
+    EXPECT_TRUE(Sizes.contains(QSize(Size, Size)));
+  }
+  WinTerminate(hab);
 }
 
 TEST(Startup, OneQueuePerAnchorBlock) {

@@ -1,0 +1,22 @@
+// Inside the window layer: which of the platforms the toolkit would try can
+// really start, found before the toolkit is asked. The toolkit ends the
+// process when no platform starts; the program must instead say what it
+// tried and return. Included by pm_app.cpp and pm_display.cpp only.
+#pragma once
+
+#include <string>
+
+struct PLATFORMCHOICE {
+  // The platforms to hand to the toolkit, in its "-platform" form (names
+  // with their options, separated by ';'); empty when none can start.
+  std::string Platforms;
+  // When none can: one line saying what was tried and why it failed, e.g.
+  // "cannot open the display ':99'".
+  std::string Failure;
+};
+
+// Reads the command line's -platform, -display and -platformpluginpath the
+// way the toolkit does, then the environment (QT_QPA_PLATFORM, DISPLAY,
+// WAYLAND_DISPLAY, XDG_SESSION_TYPE); X and Wayland displays are connected
+// to once, and a platform whose plugin is not installed is left out.
+PLATFORMCHOICE ChoosePlatforms(int argc, char **argv);
