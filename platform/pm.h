@@ -33,20 +33,48 @@ inline constexpr HWND HWND_TOP = 3;
 typedef void *MPARAM;
 typedef void *MRESULT;
 
-inline MPARAM MPFROMLONG(LONG l) { return reinterpret_cast<MPARAM>(static_cast<std::intptr_t>(l)); }
-inline MPARAM MPFROMULONG(ULONG l) { return reinterpret_cast<MPARAM>(static_cast<std::uintptr_t>(l)); }
-inline MPARAM MPFROMP(const void *p) { return const_cast<void *>(p); }
-inline MPARAM MPFROMSHORT(USHORT s) { return MPFROMULONG(s); }
-inline MPARAM MPFROM2SHORT(USHORT lo, USHORT hi) { return MPFROMULONG(static_cast<ULONG>(lo) | (static_cast<ULONG>(hi) << 16)); }
-inline LONG LONGFROMMP(MPARAM mp) { return static_cast<LONG>(reinterpret_cast<std::intptr_t>(mp)); }
-inline ULONG ULONGFROMMP(MPARAM mp) { return static_cast<ULONG>(reinterpret_cast<std::uintptr_t>(mp)); }
-inline USHORT SHORT1FROMMP(MPARAM mp) { return static_cast<USHORT>(ULONGFROMMP(mp) & 0xFFFF); }
-inline PVOID PVOIDFROMMP(MPARAM mp) { return mp; }
-inline MRESULT MRFROMLONG(LONG l) { return MPFROMLONG(l); }
-inline MRESULT MRFROMP(const void *p) { return MPFROMP(p); }
-inline LONG LONGFROMMR(MRESULT mr) { return LONGFROMMP(mr); }
-inline SHORT SHORT1FROMMR(MRESULT mr) { return static_cast<SHORT>(SHORT1FROMMP(mr)); }
-inline PVOID PVOIDFROMMR(MRESULT mr) { return mr; }
+inline MPARAM MPFROMLONG(LONG l) {
+  return reinterpret_cast<MPARAM>(static_cast<std::intptr_t>(l));
+}
+inline MPARAM MPFROMULONG(ULONG l) {
+  return reinterpret_cast<MPARAM>(static_cast<std::uintptr_t>(l));
+}
+inline MPARAM MPFROMP(const void *p) {
+  return const_cast<void *>(p);
+}
+inline MPARAM MPFROMSHORT(USHORT s) {
+  return MPFROMULONG(s);
+}
+inline MPARAM MPFROM2SHORT(USHORT lo, USHORT hi) {
+  return MPFROMULONG(static_cast<ULONG>(lo) | (static_cast<ULONG>(hi) << 16));
+}
+inline LONG LONGFROMMP(MPARAM mp) {
+  return static_cast<LONG>(reinterpret_cast<std::intptr_t>(mp));
+}
+inline ULONG ULONGFROMMP(MPARAM mp) {
+  return static_cast<ULONG>(reinterpret_cast<std::uintptr_t>(mp));
+}
+inline USHORT SHORT1FROMMP(MPARAM mp) {
+  return static_cast<USHORT>(ULONGFROMMP(mp) & 0xFFFF);
+}
+inline PVOID PVOIDFROMMP(MPARAM mp) {
+  return mp;
+}
+inline MRESULT MRFROMLONG(LONG l) {
+  return MPFROMLONG(l);
+}
+inline MRESULT MRFROMP(const void *p) {
+  return MPFROMP(p);
+}
+inline LONG LONGFROMMR(MRESULT mr) {
+  return LONGFROMMP(mr);
+}
+inline SHORT SHORT1FROMMR(MRESULT mr) {
+  return static_cast<SHORT>(SHORT1FROMMP(mr));
+}
+inline PVOID PVOIDFROMMR(MRESULT mr) {
+  return mr;
+}
 
 typedef MRESULT (*PFNWP)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
