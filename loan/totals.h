@@ -1,0 +1,29 @@
+// The end of a schedule without its texts: the running total of interest
+// after the last payment and the month of that payment, for callers that
+// print only those (the companion's batches). Pure computation: no text, no
+// allocation, no window, no clock. Included by cli/ and the benchmarks.
+#pragma once
+
+#include <cstddef>
+
+#include "Korvane.h"
+#include "loan/solver.h"
+
+// The running total of interest after Rows payments of Loan, bit for bit
+// the total that FillSchedule shows in the last of Rows rows: the balance
+// starts at Loan->Principal and each month takes the same interest,
+// balance and total steps. 0.0 when Rows is 0 or less.
+//   100000 at 6 %, payment 599.5505..., 360 rows -> shows as 115838.19
+//   100000 at 0 %, payment 300, 4 rows           -> 0.0
+double ScheduleTotal(const LOAN *Loan, LONG Rows);
+
+// ScheduleTotal of Count loans at once: Total[I] = ScheduleTotal(&Loan[I],
+// Rows[I]). Loans run side by side where the processor can, which is what
+// makes a batch fast; the figures never differ from ScheduleTotal's.
+void ScheduleTotals(const LOAN *Loan, const LONG *Rows, double *Total, std::size_t Count);
+
+// The month of the last of Rows payments from Start on, as FillSchedule
+// dates its rows (a month outside 1 to 12 counts as January, the 16-bit
+// year wraps); Start itself when Rows is 1 or less.
+//   {1, 2, 2025}, 360 rows -> {1, 1, 2055}     {1, 12, 2025}, 2 rows -> {1, 1, 2026}
+CDATE LastPaymentMonth(CDATE Start, LONG Rows);
