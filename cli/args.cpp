@@ -14,6 +14,7 @@
 #define SYNOPSIS                                                                                                       \
   "usage: korvane-cli --solve MODE [--principal TEXT] [--apr TEXT] [--months N] [--payment TEXT]\n"                    \
   "                   [--first-payment YYYY-MM] [--format FORMAT] [--output FILE]\n"                                   \
+  "       korvane-cli --batch FILE [--jobs N] [--format FORMAT] [--output FILE] [the options above]\n"                 \
   "       korvane-cli --help | --version\n"
 
 const char CLI_SYNOPSIS[] = SYNOPSIS "Run korvane-cli --help for every option, the formats and the exit statuses.\n";
@@ -33,14 +34,24 @@ const char CLI_USAGE[] = SYNOPSIS // then every option, the formats and the exit
     "  --output FILE            write to FILE: a file is replaced only once written whole,\n"
     "                           a device or a FIFO is written straight; - is standard output\n"
     "                           (default)\n"
+    "  --batch FILE             solve every loan of the CSV file FILE (- for standard input):\n"
+    "                           a header naming any of solve,principal,apr,months,payment,\n"
+    "                           first_payment, then one loan a line; a column left out\n"
+    "                           takes the option's value; blank lines are skipped.\n"
+    "                           One result row per loan, in order, as CSV (or JSON Lines\n"
+    "                           with --format json): solve,principal,apr,months,payment,\n"
+    "                           first_payment,last_payment_month,total_interest,status,\n"
+    "                           message; status is ok, refused or invalid\n"
+    "  --jobs N                 threads for a batch, 1 to 1024 (default: one per processor)\n"
     "  -h, --help               show this text\n"
     "  --version                show the version\n"
     "Every option takes --opt VALUE or --opt=VALUE; -- ends the options.\n"
     "Exit status:\n"
     "  0  done\n"
-    "  1  the loan was refused (the dialog's message is on standard error)\n"
+    "  1  the loan was refused (the dialog's message is on standard error);\n"
+    "     for a batch: a line was refused or invalid\n"
     "  2  bad usage\n"
-    "  3  the output could not be opened or written\n"
+    "  3  the output could not be opened or written, or the batch not read\n"
     "A reader that closes the pipe early ends the program quietly, by SIGPIPE.\n";
 
 namespace {
@@ -96,6 +107,8 @@ BOOL ParseDigits(const char *Text, std::size_t Min, std::size_t Max, double *Val
   return TRUE;
 }
 
+} // namespace
+
 BOOL ParseMonths(const char *Text, ULONG *Months) {
   double Value;
   if (!ParseDigits(Text, 1, 9, &Value) || Value > MONTHS_SPIN_MAX)
@@ -119,6 +132,8 @@ BOOL ParseFirstPayment(const char *Text, CDATE *Month) {
   *Month = CDATE{1, (UCHAR)MonthValue, (USHORT)YearValue};
   return TRUE;
 }
+
+namespace {
 
 // One option's effect: Value is the option's value (null for a flag).
 // FALSE with the reason set when the value is refused.
@@ -178,6 +193,19 @@ BOOL TakeOutput(const char *Value, CLIARGS *Args, REASON &) {
   return TRUE;
 }
 
+BOOL TakeBatch(const char *Value, CLIARGS *Args, REASON &) {
+  Args->pszBatch = Value;
+  return TRUE;
+}
+
+BOOL TakeJobs(const char *Value, CLIARGS *Args, REASON &Reason) {
+  double Jobs;
+  if (!ParseDigits(Value, 1, 4, &Jobs) || Jobs < 1 || Jobs > 1024)
+    return SetReason(Reason, "--jobs takes a whole number from 1 to 1024, not ", Value);
+  Args->Jobs = (unsigned)Jobs;
+  return TRUE;
+}
+
 struct OPTION {
   const char *Name;
   BOOL fValue; // takes a value
@@ -193,6 +221,8 @@ constexpr OPTION OPTIONS[] = {
     {"--first-payment", TRUE,  TakeFirstPayment},
     {"--format",        TRUE,  TakeFormat      },
     {"--output",        TRUE,  TakeOutput      },
+    {"--batch",         TRUE,  TakeBatch       },
+    {"--jobs",          TRUE,  TakeJobs        },
     {"--help",          FALSE, TakeHelp        },
     {"-h",              FALSE, TakeHelp        },
     {"--version",       FALSE, TakeVersion     },
@@ -268,5 +298,6 @@ BOOL ParseArgs(int Argc, char **Argv, CLIARGS *Args, char (&Reason)[CLI_REASON_M
     if (Args->fHelp || Args->fVersion)
       return TRUE;
   }
-  return Args->fSolve || SetReason(Reason, "missing --solve MODE", "");
+  // A batch's lines may name their own modes.
+  return Args->fSolve || Args->pszBatch || SetReason(Reason, "missing --solve MODE", "");
 }

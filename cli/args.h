@@ -38,6 +38,8 @@ typedef struct _CLIARGS {
   CDATE FirstPayment;
   FORMAT Format;
   const char *pszOutput; // "-" (the default): standard output
+  const char *pszBatch;  // null: one loan; "-": a batch on standard input
+  unsigned Jobs;         // threads of a batch; 0: one per processor
 } CLIARGS;
 
 // Reads Argv into Args. Every option takes "--opt VALUE" or "--opt=VALUE";
@@ -53,6 +55,15 @@ BOOL ParseArgs(int Argc, char **Argv, CLIARGS *Args, char (&Reason)[CLI_REASON_M
 // The solve mode a name stands for: principal, apr, months or payment.
 //   ParseSolve("apr", &Radio) -> TRUE, SOLVE_APR     ParseSolve("rate", &Radio) -> FALSE
 BOOL ParseSolve(const char *Text, SHORT *Radio);
+
+// The month count a text stands for: digits only, 0 to 480.
+//   ParseMonths("360", &Months) -> TRUE, 360     ParseMonths("481", &Months) -> FALSE
+BOOL ParseMonths(const char *Text, ULONG *Months);
+
+// The first payment month a text stands for: YYYY-MM with a year of 1 to
+// 65535 (four or five digits) and a month 01-12.
+//   ParseFirstPayment("2025-02", &Month) -> TRUE, {1, 2, 2025}
+BOOL ParseFirstPayment(const char *Text, CDATE *Month);
 
 // The name of a solve mode; every mode other than the first three is the
 // payment, as in the dialog.

@@ -10,6 +10,7 @@
 
 #include "Korvane.h"
 #include "cli/args.h"
+#include "cli/batch.h"
 #include "cli/document.h"
 #include "cli/message.h"
 #include "cli/output.h"
@@ -114,5 +115,7 @@ int main(int Argc, char **Argv) {
     return Print(CLI_USAGE);
   if (Args.fVersion)
     return Print("korvane-cli " ZELVARO_VERSION "\n");
+  if (Args.pszBatch)
+    return RunBatch(&Args);
   return Run(&Args);
 }

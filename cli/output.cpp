@@ -68,6 +68,10 @@ void OutputWrite(OUTPUT *Output, const char *Bytes, std::size_t Size) {
   }
 }
 
+void OutputFlush(OUTPUT *Output) {
+  Flush(Output);
+}
+
 BOOL OutputClose(OUTPUT *Output) {
   Flush(Output);
   if (!Output->fFile)

@@ -28,6 +28,9 @@ BOOL OutputOpen(OUTPUT *Output, const char *Path);
 // Appends Size bytes; a failure shows at OutputClose.
 void OutputWrite(OUTPUT *Output, const char *Bytes, std::size_t Size);
 
+// Writes what is gathered so far; a failure shows at OutputClose.
+void OutputFlush(OUTPUT *Output);
+
 // Writes what is left and, for a file, puts it in place. FALSE when any
 // byte did not reach its destination (the file then stays as it was).
 BOOL OutputClose(OUTPUT *Output);

@@ -1,0 +1,373 @@
+// The batch pipeline. The main thread reads chunks of whole lines into a
+// ring of slots, the workers turn each chunk into its result rows, and one
+// writer writes the chunks strictly in the order they were read, so the
+// output never depends on which worker was quicker. A slot is reused only
+// once its rows are written, which keeps memory flat.
+#include "cli/batch.h"
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <sched.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "cli/batchline.h"
+#include "cli/batchread.h"
+#include "cli/message.h"
+#include "cli/output.h"
+#include "cli/progress.h"
+#include "cli/status.h"
+#include "loan/schedule.h"
+#include "loan/totals.h"
+
+namespace {
+
+const char STANDARD_INPUT[] = "standard input";
+const char STANDARD_OUTPUT[] = "standard output";
+
+enum SLOTSTATE { SLOT_FREE, SLOT_FILLED, SLOT_DONE };
+
+typedef struct _SLOT {
+  SLOTSTATE State;
+  std::size_t Skip;            // lines before the first loan: the header and blanks before it
+  unsigned long long Consumed; // input bytes read when the chunk was filled
+  unsigned long long Loans;    // result rows
+  BOOL fAllOk;
+  std::size_t OutLength;
+  std::unique_ptr<char[]> Out; // BATCH_CHUNK_LINES result rows at most
+  std::unique_ptr<BATCHCHUNK> In;
+} SLOT;
+
+// What one worker needs for a chunk, kept between chunks.
+typedef struct _SCRATCH {
+  BATCHLOAN Loans[BATCH_CHUNK_LINES];
+  LOAN Solved[BATCH_CHUNK_LINES];
+  LONG Rows[BATCH_CHUNK_LINES];
+  double Totals[BATCH_CHUNK_LINES];
+  std::size_t Index[BATCH_CHUNK_LINES];
+} SCRATCH;
+
+typedef struct _BATCH {
+  const CLIARGS *Args;
+  FORMAT Format;
+  BATCHHEADER Header;
+  BATCHDEFAULTS Defaults;
+  MORT Mort;
+  BATCHREADER Reader;
+  OUTPUT Output;
+  PROGRESS Progress;
+  BOOL fClearForOutput; // the progress line shares the terminal with the rows
+  BOOL fAllOk;
+  unsigned long long Loans;
+
+  std::mutex Lock;
+  unsigned long long Consumed; // input bytes of the chunks filled so far
+  std::condition_variable Changed;
+  std::vector<SLOT> Slots;
+  std::size_t Filled, Taken, Written; // chunks so far
+  BOOL fInputDone, fStop;
+} BATCH;
+
+BOOL IsStandard(const char *Path) {
+  return Path[0] == '-' && Path[1] == '\0';
+}
+
+// A line of a chunk without its line feed and carriage return.
+std::size_t LineLength(const char *Line, const char *End) {
+  const char *Feed = (const char *)std::memchr(Line, '\n', (std::size_t)(End - Line));
+  return (std::size_t)(Feed - Line);
+}
+
+std::size_t Trimmed(const char *Line, std::size_t Length) {
+  return Length > 0 && Line[Length - 1] == '\r' ? Length - 1 : Length;
+}
+
+// Reads, solves and writes the result rows of one chunk.
+void ProcessChunk(const BATCH *Batch, SLOT *Slot, SCRATCH *Scratch) {
+  const char *Line = Slot->In->Bytes, *End = Line + Slot->In->Length;
+  std::size_t Count = 0;
+  for (std::size_t I = 0; I < Slot->In->Lines; ++I) {
+    std::size_t Length = LineLength(Line, End);
+    std::size_t Used = Trimmed(Line, Length);
+    if (I >= Slot->Skip && Used > 0)
+      ReadBatchLoan(Line, Used, &Batch->Header, &Batch->Defaults, &Batch->Mort, &Scratch->Loans[Count++]);
+    Line += Length + 1;
+  }
+  // The totals of the solved loans, side by side.
+  std::size_t Solved = 0;
+  for (std::size_t I = 0; I < Count; ++I) {
+    if (Scratch->Loans[I].Status != BATCH_OK)
+      continue;
+    Scratch->Solved[Solved] = Scratch->Loans[I].Loan;
+    Scratch->Rows[Solved] = Scratch->Loans[I].Rows;
+    Scratch->Index[Solved++] = I;
+  }
+  ScheduleTotals(Scratch->Solved, Scratch->Rows, Scratch->Totals, Solved);
+  for (std::size_t I = 0; I < Solved; ++I)
+    Scratch->Loans[Scratch->Index[I]].Total = Scratch->Totals[I];
+
+  Slot->OutLength = 0;
+  Slot->fAllOk = Solved == Count;
+  Slot->Loans = Count;
+  for (std::size_t I = 0; I < Count; ++I)
+    Slot->OutLength += FormatBatchResult(&Scratch->Loans[I], Batch->Format, Slot->Out.get() + Slot->OutLength);
+}
+
+// Writes one chunk's rows; FALSE once the output has failed.
+BOOL WriteChunk(BATCH *Batch, const SLOT *Slot) {
+  if (Batch->fClearForOutput)
+    ProgressClear(&Batch->Progress);
+  OutputWrite(&Batch->Output, Slot->Out.get(), Slot->OutLength);
+  OutputFlush(&Batch->Output);
+  Batch->Loans += Slot->Loans;
+  Batch->fAllOk = Batch->fAllOk && Slot->fAllOk;
+  ProgressShow(&Batch->Progress, Batch->Loans, Slot->Consumed);
+  return !Batch->Output.fFailed;
+}
+
+void FillSlot(BATCH *Batch, SLOT *Slot) {
+  BatchReadChunk(&Batch->Reader, Slot->In.get());
+  Slot->Skip = 0;
+  Slot->Consumed = Batch->Reader.Consumed;
+}
+
+void Worker(BATCH *Batch) {
+  std::unique_ptr<SCRATCH> Scratch(new SCRATCH);
+  std::unique_lock<std::mutex> Held(Batch->Lock);
+  for (;;) {
+    Batch->Changed.wait(Held, [Batch] { return Batch->Taken < Batch->Filled || Batch->fInputDone || Batch->fStop; });
+    if (Batch->fStop || Batch->Taken == Batch->Filled)
+      return;
+    SLOT *Slot = &Batch->Slots[Batch->Taken++ % Batch->Slots.size()];
+    Held.unlock();
+    ProcessChunk(Batch, Slot, Scratch.get());
+    Held.lock();
+    Slot->State = SLOT_DONE;
+    Batch->Changed.notify_all();
+  }
+}
+
+void Writer(BATCH *Batch) {
+  std::unique_lock<std::mutex> Held(Batch->Lock);
+  for (;;) {
+    SLOT *Slot = &Batch->Slots[Batch->Written % Batch->Slots.size()];
+    // Waking a few times a second keeps the progress line moving while a
+    // slow chunk or a slow input holds the rows back.
+    Batch->Changed.wait_for(Held, std::chrono::milliseconds(250), [Batch, Slot] {
+      return (Batch->Written < Batch->Filled && Slot->State == SLOT_DONE) ||
+             (Batch->fInputDone && Batch->Written == Batch->Filled);
+    });
+    if (Batch->Written < Batch->Filled && Slot->State == SLOT_DONE) {
+      Held.unlock();
+      BOOL fWritten = WriteChunk(Batch, Slot);
+      Held.lock();
+      Slot->State = SLOT_FREE;
+      ++Batch->Written;
+      Batch->fStop = !fWritten;
+      Batch->Changed.notify_all();
+      if (!fWritten)
+        return;
+    } else if (Batch->fInputDone && Batch->Written == Batch->Filled) {
+      return;
+    } else {
+      ProgressShow(&Batch->Progress, Batch->Loans, Batch->Consumed);
+    }
+  }
+}
+
+// Reads chunk after chunk into free slots until the input ends.
+void ReadAll(BATCH *Batch) {
+  std::unique_lock<std::mutex> Held(Batch->Lock);
+  for (;;) {
+    SLOT *Slot = &Batch->Slots[Batch->Filled % Batch->Slots.size()];
+    Batch->Changed.wait(Held, [Batch, Slot] { return Slot->State == SLOT_FREE || Batch->fStop; });
+    if (Batch->fStop)
+      return;
+    Held.unlock();
+    FillSlot(Batch, Slot);
+    Held.lock();
+    if (Slot->In->Lines == 0) {
+      Batch->fInputDone = TRUE;
+      Batch->Changed.notify_all();
+      return;
+    }
+    Slot->State = SLOT_FILLED;
+    ++Batch->Filled;
+    Batch->Consumed = Slot->Consumed;
+    Batch->Changed.notify_all();
+  }
+}
+
+void RunThreads(BATCH *Batch, unsigned Jobs) {
+  std::vector<std::thread> Workers;
+  for (unsigned I = 0; I < Jobs; ++I)
+    Workers.emplace_back(Worker, Batch);
+  std::thread Writing(Writer, Batch);
+  ReadAll(Batch);
+  for (std::thread &Each : Workers)
+    Each.join();
+  Writing.join();
+}
+
+// One thread: read, solve and write each chunk in turn.
+void RunInline(BATCH *Batch) {
+  std::unique_ptr<SCRATCH> Scratch(new SCRATCH);
+  SLOT *Slot = &Batch->Slots[0];
+  while (Slot->In->Lines > 0) {
+    ProcessChunk(Batch, Slot, Scratch.get());
+    if (!WriteChunk(Batch, Slot))
+      return;
+    FillSlot(Batch, Slot);
+  }
+}
+
+// The header: the first line that is not blank. Its chunk goes on with
+// the loans after it. FALSE when the input has no header.
+BOOL FindHeader(BATCH *Batch, SLOT *Slot, const char **Line, std::size_t *Length) {
+  for (;;) {
+    FillSlot(Batch, Slot);
+    if (Slot->In->Lines == 0)
+      return FALSE;
+    const char *At = Slot->In->Bytes, *End = At + Slot->In->Length;
+    for (std::size_t I = 0; I < Slot->In->Lines; ++I) {
+      std::size_t Size = LineLength(At, End);
+      Slot->Skip = I + 1;
+      *Length = Trimmed(At, Size);
+      // A byte-order mark before the first name is not part of it.
+      if (*Length >= 3 && std::memcmp(At, "\xEF\xBB\xBF", 3) == 0) {
+        At += 3;
+        *Length -= 3;
+      }
+      if (*Length > 0) {
+        *Line = At;
+        return TRUE;
+      }
+      At += Size + 1;
+    }
+  }
+}
+
+unsigned CountProcessors() {
+  cpu_set_t Set;
+  if (sched_getaffinity(0, sizeof Set, &Set) == 0 && CPU_COUNT(&Set) > 0)
+    return (unsigned)CPU_COUNT(&Set);
+  long Online = sysconf(_SC_NPROCESSORS_ONLN);
+  return Online > 0 ? (unsigned)Online : 1u;
+}
+
+void SetDefaults(const CLIARGS *Args, BATCHDEFAULTS *Defaults) {
+  Defaults->Radio = Args->Radio;
+  std::memcpy(Defaults->szPrincipal, Args->szPrincipal, CCH_NAME);
+  std::memcpy(Defaults->szAPR, Args->szAPR, CCH_NAME);
+  std::memcpy(Defaults->szPayment, Args->szPayment, CCH_NAME);
+  Defaults->Months = Args->Months;
+  Defaults->FirstPayment = Args->fFirstPayment ? Args->FirstPayment : FirstPaymentMonthAt(std::time(nullptr));
+}
+
+// The system's text for the error, in English under any locale.
+int InputFailed(const char *Path, int Error) {
+  const char *Reason = strerrordesc_np(Error);
+  ShowFailure(IsStandard(Path) ? STANDARD_INPUT : Path, "the batch could not be read", Reason ? Reason : "");
+  return STATUS_OUTPUT;
+}
+
+// A closed pipe ends the run quietly, as a single run's does.
+int OutputFailed(const OUTPUT *Output, const char *Path, const char *Text) {
+  if (OutputError(Output) == EPIPE)
+    EndForClosedPipe();
+  char Reason[REPORTFILE_REASON_MAX];
+  OutputReason(Output, Reason);
+  ShowFailure(IsStandard(Path) ? STANDARD_OUTPUT : Path, Text, Reason);
+  return STATUS_OUTPUT;
+}
+
+int Finish(BATCH *Batch) {
+  ProgressClear(&Batch->Progress);
+  const char *Path = Batch->Args->pszOutput;
+  if (Batch->Reader.Error != 0) {
+    // Rows of a batch that was not read whole must not replace a file: a
+    // save that has failed is discarded.
+    if (Batch->Output.fFile)
+      Batch->Output.File.fFailed = TRUE;
+    OutputClose(&Batch->Output);
+    return InputFailed(Batch->Args->pszBatch, Batch->Reader.Error);
+  }
+  if (!OutputClose(&Batch->Output))
+    return OutputFailed(&Batch->Output, Path,
+                        IsStandard(Path) ? "the output could not be written whole" : Batch->Mort.szCantWrite);
+  return Batch->fAllOk ? STATUS_DONE : STATUS_REFUSED;
+}
+
+int Run(BATCH *Batch, int fd, unsigned long long InputSize) {
+  const CLIARGS *Args = Batch->Args;
+  unsigned Jobs = Args->Jobs > 0 ? Args->Jobs : CountProcessors();
+  Batch->Slots.resize(Jobs > 1 ? 2 * Jobs + 2 : 1);
+  for (SLOT &Slot : Batch->Slots) {
+    Slot.State = SLOT_FREE;
+    Slot.In.reset(new BATCHCHUNK);
+    Slot.Out.reset(new char[BATCH_CHUNK_LINES * BATCH_RESULT_MAX]);
+  }
+  BatchReaderOpen(&Batch->Reader, fd);
+  ProgressStart(&Batch->Progress, InputSize);
+  Batch->fClearForOutput = isatty(STDOUT_FILENO);
+  const char *Header = nullptr;
+  std::size_t HeaderLength = 0;
+  BOOL fHeader = FindHeader(Batch, &Batch->Slots[0], &Header, &HeaderLength);
+  if (Batch->Reader.Error != 0)
+    return InputFailed(Args->pszBatch, Batch->Reader.Error);
+  char Reason[BATCH_REASON_MAX];
+  if (fHeader && !ReadBatchHeader(Header, HeaderLength, &Batch->Header, Reason)) {
+    ShowFailure(IsStandard(Args->pszBatch) ? STANDARD_INPUT : Args->pszBatch, Reason, "");
+    return STATUS_USAGE;
+  }
+  if (!OutputOpen(&Batch->Output, Args->pszOutput))
+    return OutputFailed(&Batch->Output, Args->pszOutput, Batch->Mort.szCantOpen);
+  const char *Head = BatchResultHeader(Batch->Format);
+  OutputWrite(&Batch->Output, Head, std::strlen(Head));
+  if (Jobs > 1) {
+    Batch->Slots[0].State = SLOT_FILLED;
+    Batch->Filled = 1;
+    RunThreads(Batch, Jobs);
+  } else {
+    RunInline(Batch);
+  }
+  return Finish(Batch);
+}
+
+} // namespace
+
+int RunBatch(const CLIARGS *Args) {
+  std::unique_ptr<BATCH> Batch(new BATCH);
+  Batch->Args = Args;
+  Batch->Format = Args->Format;
+  Batch->Mort = MORT{};
+  Initialize(&Batch->Mort);
+  SetDefaults(Args, &Batch->Defaults);
+  Batch->fAllOk = TRUE;
+  Batch->Loans = 0;
+  Batch->Consumed = 0;
+  Batch->Filled = Batch->Taken = Batch->Written = 0;
+  Batch->fInputDone = Batch->fStop = FALSE;
+
+  int fd = STDIN_FILENO;
+  if (!IsStandard(Args->pszBatch)) {
+    do
+      fd = open(Args->pszBatch, O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+      return InputFailed(Args->pszBatch, errno);
+  }
+  struct stat Info;
+  unsigned long long InputSize = fstat(fd, &Info) == 0 && S_ISREG(Info.st_mode) ? (unsigned long long)Info.st_size : 0;
+  int Status = Run(Batch.get(), fd, InputSize);
+  if (fd != STDIN_FILENO)
+    close(fd);
+  return Status;
+}

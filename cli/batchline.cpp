@@ -1,0 +1,377 @@
+// Batch lines. Each physical line is one record, so a stray quote spoils
+// only its own line; a field keeps its first FIELD_KEPT bytes, which is
+// more than any good value has.
+#include "cli/batchline.h"
+
+#include <cstring>
+
+#include "loan/numtext.h"
+#include "loan/schedule.h"
+#include "loan/totals.h"
+#include "report/csv.h"
+#include "report/json.h"
+#include "report/month.h"
+#include "report/report.h"
+#include "report/sink.h"
+
+namespace {
+
+typedef char REASON[BATCH_REASON_MAX];
+
+constexpr std::size_t FIELD_KEPT = 63;
+
+struct FIELD {
+  char Text[FIELD_KEPT + 1];
+  std::size_t Length; // the whole field's length, kept or not
+};
+
+constexpr const char *COLUMN_NAMES[COLUMN_COUNT] = {"solve", "principal", "apr", "months", "payment", "first_payment"};
+
+const char CSV_RESULT_HEADER[] =
+    "solve,principal,apr,months,payment,first_payment,last_payment_month,total_interest,status,message\r\n";
+
+BOOL Fail(REASON &Reason, const char *Text) {
+  std::size_t Length = strnlen(Text, BATCH_REASON_MAX - 1);
+  std::memcpy(Reason, Text, Length);
+  Reason[Length] = '\0';
+  return FALSE;
+}
+
+// Appends Text for a message: printable ASCII as it is, every other byte
+// as \xHH, cut where the reason ends (never inside an escape).
+void AppendEcho(REASON &Reason, const char *Text) {
+  static const char Hex[] = "0123456789abcdef";
+  std::size_t Length = strnlen(Reason, BATCH_REASON_MAX - 1);
+  for (const unsigned char *At = (const unsigned char *)Text; *At; ++At) {
+    BOOL fPlain = *At >= 0x20 && *At < 0x7f && *At != '\\';
+    std::size_t Need = fPlain ? 1 : 4;
+    if (Length + Need >= BATCH_REASON_MAX)
+      break;
+    if (fPlain) {
+      Reason[Length++] = (char)*At;
+    } else {
+      Reason[Length++] = '\\';
+      Reason[Length++] = 'x';
+      Reason[Length++] = Hex[*At >> 4];
+      Reason[Length++] = Hex[*At & 15];
+    }
+  }
+  Reason[Length] = '\0';
+}
+
+BOOL FailWith(REASON &Reason, const char *What, const char *Text) {
+  Fail(Reason, What);
+  AppendEcho(Reason, Text);
+  return FALSE;
+}
+
+void Keep(FIELD *Field, char Byte) {
+  if (Field->Length < FIELD_KEPT)
+    Field->Text[Field->Length] = Byte;
+  ++Field->Length;
+}
+
+void EndField(FIELD *Field) {
+  Field->Text[Field->Length < FIELD_KEPT ? Field->Length : FIELD_KEPT] = '\0';
+}
+
+// Splits a line into at most COLUMN_COUNT fields (Count says how many
+// there were in all). FALSE with the reason for a line that is not CSV.
+BOOL SplitFields(const char *Line, std::size_t Length, FIELD (&Fields)[COLUMN_COUNT], int *Count, REASON &Reason) {
+  if (Length > BATCH_LINE_MAX)
+    return Fail(Reason, "the line is longer than 4096 bytes");
+  FIELD Spare;
+  *Count = 0;
+  std::size_t At = 0;
+  for (;;) {
+    FIELD *Field = *Count < COLUMN_COUNT ? &Fields[*Count] : &Spare;
+    Field->Length = 0;
+    ++*Count;
+    if (At < Length && Line[At] == '"') {
+      for (++At;; ++At) {
+        if (At == Length)
+          return Fail(Reason, "a quoted field is not closed");
+        if (Line[At] == '"') {
+          if (At + 1 < Length && Line[At + 1] == '"')
+            ++At;
+          else
+            break;
+        }
+        Keep(Field, Line[At]);
+      }
+      ++At;
+      if (At < Length && Line[At] != ',')
+        return Fail(Reason, "text after a quoted field's closing quote");
+    } else {
+      for (; At < Length && Line[At] != ','; ++At)
+        Keep(Field, Line[At]);
+    }
+    EndField(Field);
+    if (At == Length)
+      return TRUE;
+    ++At; // the comma
+  }
+}
+
+BOOL HasControl(const char *Line, std::size_t Length) {
+  for (std::size_t I = 0; I < Length; ++I) {
+    unsigned char Byte = (unsigned char)Line[I];
+    if ((Byte < 0x20 && Byte != '\t') || Byte == 0x7f)
+      return TRUE;
+  }
+  return FALSE;
+}
+
+// The field without the blanks and tabs around it.
+const char *Trim(FIELD *Field) {
+  char *Start = Field->Text;
+  while (*Start == ' ' || *Start == '\t')
+    ++Start;
+  std::size_t Length = std::strlen(Start);
+  while (Length > 0 && (Start[Length - 1] == ' ' || Start[Length - 1] == '\t'))
+    Start[--Length] = '\0';
+  return Start;
+}
+
+BOOL SameName(const char *Text, const char *Name) {
+  for (; *Text && *Name; ++Text, ++Name) {
+    char Lower = *Text >= 'A' && *Text <= 'Z' ? (char)(*Text - 'A' + 'a') : *Text;
+    if (Lower != *Name)
+      return FALSE;
+  }
+  return *Text == '\0' && *Name == '\0';
+}
+
+// A field text: the first 31 characters, as the dialog reads its fields.
+void SetField(char (&Field)[CCH_NAME], const char *Text) {
+  std::size_t Length = strnlen(Text, CCH_NAME - 1);
+  std::memcpy(Field, Text, Length);
+  Field[Length] = '\0';
+}
+
+// The columns' texts of one line, the defaults where it gives none. FALSE
+// with the reason for a value the single run would refuse too.
+BOOL TakeFields(FIELD (&Fields)[COLUMN_COUNT], const BATCHHEADER *Header, BATCHLOAN *Loan, char (&Principal)[CCH_NAME],
+                char (&APR)[CCH_NAME], char (&Payment)[CCH_NAME], ULONG *Months) {
+  for (int I = 0; I < Header->Fields; ++I) {
+    FIELD *Field = &Fields[I];
+    BOOL fLong = Field->Length > FIELD_KEPT;
+    switch (Header->Column[I]) {
+    case COLUMN_SOLVE: {
+      const char *Text = Trim(Field);
+      Fail(Loan->szSolve, "");
+      AppendEcho(Loan->szSolve, Text);
+      if (*Text && (fLong || !ParseSolve(Text, &Loan->Radio)))
+        return FailWith(Loan->szReason, "unknown mode: ", Text);
+      break;
+    }
+    case COLUMN_PRINCIPAL:
+      SetField(Principal, Field->Text);
+      break;
+    case COLUMN_APR:
+      SetField(APR, Field->Text);
+      break;
+    case COLUMN_PAYMENT:
+      SetField(Payment, Field->Text);
+      break;
+    case COLUMN_MONTHS: {
+      const char *Text = Trim(Field);
+      if (*Text && (fLong || !ParseMonths(Text, Months)))
+        return FailWith(Loan->szReason, "months takes a whole number from 0 to 480, not ", Text);
+      break;
+    }
+    case COLUMN_FIRST_PAYMENT: {
+      const char *Text = Trim(Field);
+      if (*Text && (fLong || !ParseFirstPayment(Text, &Loan->FirstPayment)))
+        return FailWith(Loan->szReason, "first_payment takes YYYY-MM (year 0001-65535, month 01-12), not ", Text);
+      break;
+    }
+    case COLUMN_COUNT:
+      break;
+    }
+  }
+  return TRUE;
+}
+
+void PutFigure(SINK *Sink, FORMAT Format, const char *Figure) {
+  if (Format == FORMAT_JSON)
+    PutJsonFigure(Sink, Figure);
+  else
+    PutCsvField(Sink, Figure);
+}
+
+void PutText(SINK *Sink, FORMAT Format, const char *Text) {
+  if (Format == FORMAT_JSON)
+    PutJsonString(Sink, Text);
+  else
+    PutCsvField(Sink, Text);
+}
+
+// Nothing at all in CSV, null in JSON.
+void PutNothing(SINK *Sink, FORMAT Format) {
+  if (Format == FORMAT_JSON)
+    SinkText(Sink, "null");
+}
+
+// The separator and, in JSON, the name of the next field.
+void PutName(SINK *Sink, FORMAT Format, const char *Name) {
+  if (Format != FORMAT_JSON) {
+    SinkByte(Sink, ',');
+    return;
+  }
+  SinkByte(Sink, ',');
+  PutJsonString(Sink, Name);
+  SinkByte(Sink, ':');
+}
+
+void PutMonth(SINK *Sink, FORMAT Format, CDATE Month) {
+  char Text[MONTH_TEXT_MAX];
+  FormatMonth(Month, Text);
+  PutText(Sink, Format, Text);
+}
+
+void PutFigures(SINK *Sink, FORMAT Format, const BATCHLOAN *Loan) {
+  MORT Numbers;
+  Numbers.Principal = Loan->Loan.Principal;
+  Numbers.APR = Loan->Loan.APR;
+  Numbers.Months = Loan->Loan.Months;
+  Numbers.Payment = Loan->Loan.Payment;
+  REPORTSUMMARY Summary;
+  FormatReportSummary(&Numbers, &Summary);
+  const char *Figures[4] = {Summary.szPrincipal, Summary.szAPR, Summary.szMonths, Summary.szPayment};
+  for (int I = 0; I < 4; ++I) {
+    PutName(Sink, Format, COLUMN_NAMES[COLUMN_PRINCIPAL + I]);
+    PutFigure(Sink, Format, Figures[I]);
+  }
+  PutName(Sink, Format, "first_payment");
+  PutMonth(Sink, Format, Loan->FirstPayment);
+}
+
+void PutNothings(SINK *Sink, FORMAT Format, const char *const *Names, int Count) {
+  for (int I = 0; I < Count; ++I) {
+    PutName(Sink, Format, Names[I]);
+    PutNothing(Sink, Format);
+  }
+}
+
+void PutTotals(SINK *Sink, FORMAT Format, const BATCHLOAN *Loan) {
+  PutName(Sink, Format, "last_payment_month");
+  if (Loan->Rows > 0)
+    PutMonth(Sink, Format, LastPaymentMonth(Loan->FirstPayment, Loan->Rows));
+  else
+    PutNothing(Sink, Format);
+  char Total[CCH_MONEY];
+  FormatFixedField(Loan->Total, 2, Total, CCH_MONEY);
+  PutName(Sink, Format, "total_interest");
+  PutFigure(Sink, Format, Total);
+}
+
+} // namespace
+
+const char *BatchResultHeader(FORMAT Format) {
+  return Format == FORMAT_JSON ? "" : CSV_RESULT_HEADER;
+}
+
+BOOL ReadBatchHeader(const char *Line, std::size_t Length, BATCHHEADER *Header, char (&Reason)[BATCH_REASON_MAX]) {
+  FIELD Fields[COLUMN_COUNT];
+  int Count;
+  if (HasControl(Line, Length))
+    return Fail(Reason, "the header holds a control character");
+  if (!SplitFields(Line, Length, Fields, &Count, Reason))
+    return FALSE;
+  if (Count > COLUMN_COUNT)
+    return Fail(Reason, "the header names more than the six columns "
+                        "solve, principal, apr, months, payment, first_payment");
+  BOOL fSeen[COLUMN_COUNT] = {};
+  Header->Fields = Count;
+  for (int I = 0; I < Count; ++I) {
+    const char *Name = Trim(&Fields[I]);
+    int Column = 0;
+    while (Column < COLUMN_COUNT && (Fields[I].Length > FIELD_KEPT || !SameName(Name, COLUMN_NAMES[Column])))
+      ++Column;
+    if (Column == COLUMN_COUNT)
+      return FailWith(Reason, "unknown column: ", Name);
+    if (fSeen[Column])
+      return FailWith(Reason, "column named twice: ", Name);
+    fSeen[Column] = TRUE;
+    Header->Column[I] = (BATCHCOLUMN)Column;
+  }
+  return TRUE;
+}
+
+void ReadBatchLoan(const char *Line, std::size_t Length, const BATCHHEADER *Header, const BATCHDEFAULTS *Defaults,
+                   const MORT *Mort, BATCHLOAN *Loan) {
+  Loan->Status = BATCH_INVALID;
+  Loan->Radio = Defaults->Radio;
+  Loan->FirstPayment = Defaults->FirstPayment;
+  Loan->Rows = 0;
+  Loan->Total = 0.0;
+  Loan->szReason[0] = '\0';
+  Loan->szSolve[0] = '\0';
+  FIELD Fields[COLUMN_COUNT];
+  int Count;
+  if (HasControl(Line, Length)) {
+    Fail(Loan->szReason, "the line holds a control character");
+    return;
+  }
+  if (!SplitFields(Line, Length, Fields, &Count, Loan->szReason))
+    return;
+  if (Count != Header->Fields) {
+    char Numbers[2][INT_TEXT_MAX];
+    FormatInt(Count, 0, Numbers[0]);
+    FormatInt(Header->Fields, 0, Numbers[1]);
+    FailWith(Loan->szReason, Numbers[0],
+             Count == 1 ? " field where the header names " : " fields where the header names ");
+    AppendEcho(Loan->szReason, Numbers[1]);
+    return;
+  }
+  Fail(Loan->szSolve, SolveName(Defaults->Radio));
+  char Principal[CCH_NAME], APR[CCH_NAME], Payment[CCH_NAME];
+  SetField(Principal, Defaults->szPrincipal);
+  SetField(APR, Defaults->szAPR);
+  SetField(Payment, Defaults->szPayment);
+  ULONG Months = Defaults->Months;
+  if (!TakeFields(Fields, Header, Loan, Principal, APR, Payment, &Months))
+    return;
+  Fail(Loan->szSolve, SolveName(Loan->Radio));
+  Loan->Loan = {ParseDouble(Principal, nullptr), ParseDouble(APR, nullptr), (double)Months,
+                ParseDouble(Payment, nullptr), 0};
+  switch (Solve(Loan->Radio, &Loan->Loan)) {
+  case SOLVED_CANTCOMPUTE:
+    Loan->Status = BATCH_REFUSED;
+    Fail(Loan->szReason, Mort->szCantCompute);
+    return;
+  case SOLVED_QUORLDEBT:
+    Loan->Status = BATCH_REFUSED;
+    Fail(Loan->szReason, Mort->szQuorlDebt);
+    return;
+  case SOLVED_OK:
+    break;
+  }
+  Loan->Status = BATCH_OK;
+  Loan->Rows = ScheduleRowCount(Loan->Loan.Months);
+}
+
+std::size_t FormatBatchResult(const BATCHLOAN *Loan, FORMAT Format, char *Out) {
+  static const char *const STATUS[] = {"ok", "refused", "invalid"};
+  static const char *const FIGURES[] = {"principal", "apr", "months", "payment", "first_payment"};
+  static const char *const TOTALS[] = {"last_payment_month", "total_interest"};
+  SINK Sink = {Out, BATCH_RESULT_MAX, 0};
+  if (Format == FORMAT_JSON)
+    SinkText(&Sink, "{\"solve\":");
+  PutText(&Sink, Format, Loan->szSolve);
+  if (Loan->Status == BATCH_INVALID)
+    PutNothings(&Sink, Format, FIGURES, 5);
+  else
+    PutFigures(&Sink, Format, Loan);
+  if (Loan->Status == BATCH_OK)
+    PutTotals(&Sink, Format, Loan);
+  else
+    PutNothings(&Sink, Format, TOTALS, 2);
+  PutName(&Sink, Format, "status");
+  PutText(&Sink, Format, STATUS[Loan->Status]);
+  PutName(&Sink, Format, "message");
+  PutText(&Sink, Format, Loan->szReason);
+  SinkText(&Sink, Format == FORMAT_JSON ? "}\n" : "\r\n");
+  return SinkEnd(&Sink);
+}

@@ -1,0 +1,94 @@
+// One line of a batch: the header that names the columns, a loan read from
+// its CSV fields and solved, and the result row written for it. Pure text
+// and arithmetic: no file, no thread, no locale. Included by cli/.
+#pragma once
+
+#include <cstddef>
+
+#include "Korvane.h"
+#include "cli/args.h"
+#include "loan/solver.h"
+
+// Longest input line that is read; a longer one is a bad line.
+inline constexpr std::size_t BATCH_LINE_MAX = 4096;
+// Longest reason for a bad line or a bad header, terminator included.
+inline constexpr std::size_t BATCH_REASON_MAX = 160;
+// Longest result row, terminator included: four summary figures of at most
+// 315 characters, the months, a total of at most 31, a reason of at most
+// 159 (doubled quotes or JSON escapes included) and the names around them.
+inline constexpr std::size_t BATCH_RESULT_MAX = 2560;
+
+// The columns a header may name, in the order the result row writes them.
+typedef enum _BATCHCOLUMN {
+  COLUMN_SOLVE,
+  COLUMN_PRINCIPAL,
+  COLUMN_APR,
+  COLUMN_MONTHS,
+  COLUMN_PAYMENT,
+  COLUMN_FIRST_PAYMENT,
+  COLUMN_COUNT,
+} BATCHCOLUMN;
+
+// Which column each field of a line fills.
+typedef struct _BATCHHEADER {
+  int Fields;
+  BATCHCOLUMN Column[COLUMN_COUNT];
+} BATCHHEADER;
+
+// What a column that a header leaves out, or a solve, months or
+// first_payment field left empty, stands for: the command line's options.
+typedef struct _BATCHDEFAULTS {
+  SHORT Radio;
+  char szPrincipal[CCH_NAME];
+  char szAPR[CCH_NAME];
+  char szPayment[CCH_NAME];
+  ULONG Months;
+  CDATE FirstPayment;
+} BATCHDEFAULTS;
+
+typedef enum _BATCHSTATUS {
+  BATCH_OK,      // solved; Rows and Total describe its schedule
+  BATCH_REFUSED, // the solver refused it; Loan holds what was read
+  BATCH_INVALID, // the line could not be read; szReason says why
+} BATCHSTATUS;
+
+typedef struct _BATCHLOAN {
+  BATCHSTATUS Status;
+  SHORT Radio;
+  LOAN Loan;
+  CDATE FirstPayment;
+  LONG Rows;
+  double Total; // filled by the caller from Rows, for BATCH_OK only
+  // The refusal's text, or what was wrong with the line.
+  char szReason[BATCH_REASON_MAX];
+  // The solve field as the line gave it, shown for a bad line.
+  char szSolve[BATCH_REASON_MAX];
+} BATCHLOAN;
+
+// The result rows' header line for Format (none for JSON Lines).
+const char *BatchResultHeader(FORMAT Format);
+
+// Reads a header line of Length bytes (no line end) naming some of solve,
+// principal, apr, months, payment and first_payment, each at most once, in
+// any order and case, blanks around a name ignored. FALSE with the reason
+// on anything else.
+//   "principal,apr"     -> 2 fields: COLUMN_PRINCIPAL, COLUMN_APR
+//   "principal,rate"    -> FALSE, "unknown column: rate"
+BOOL ReadBatchHeader(const char *Line, std::size_t Length, BATCHHEADER *Header, char (&Reason)[BATCH_REASON_MAX]);
+
+// Reads one loan line of Length bytes (no line end) with Header's fields,
+// RFC 4180 quoting allowed, and solves it as a single run with those
+// arguments would. Rows is set for BATCH_OK; Total is left to the caller.
+//   "payment,100000,6" (solve,principal,apr) -> BATCH_OK, payment 599.5505..., 360 rows
+//   "months,1200,12,12" (solve,principal,apr,payment) -> BATCH_REFUSED
+//   "payment,100000"   with three columns    -> BATCH_INVALID, "2 fields where the header names 3"
+void ReadBatchLoan(const char *Line, std::size_t Length, const BATCHHEADER *Header, const BATCHDEFAULTS *Defaults,
+                   const MORT *Mort, BATCHLOAN *Loan);
+
+// The result row of Loan in Format (CSV unless FORMAT_JSON), with its
+// line end: solve, principal, apr, months and payment as the report's
+// summary writes them, first_payment, last_payment_month, total_interest,
+// status and message. Writes at most BATCH_RESULT_MAX bytes (terminated);
+// returns the length.
+//   "payment,100000.00,6.000,360,599.55,2025-02,2055-01,115838.19,ok,\r\n"
+std::size_t FormatBatchResult(const BATCHLOAN *Loan, FORMAT Format, char *Out);

@@ -1,0 +1,105 @@
+// Chunked line reading for batches.
+#include "cli/batchread.h"
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+// A chunk takes another line only while the longest line still fits.
+constexpr std::size_t CHUNK_FULL = BATCH_CHUNK_BYTES - (BATCH_LINE_MAX + 2);
+
+// TRUE when a read would not wait: input is there, or the end or an error.
+BOOL InputReady(int fd) {
+  struct pollfd Poll = {fd, POLLIN, 0};
+  int Ready;
+  do
+    Ready = poll(&Poll, 1, 0);
+  while (Ready < 0 && errno == EINTR);
+  return Ready != 0;
+}
+
+void Refill(BATCHREADER *Reader) {
+  ssize_t Got;
+  do
+    Got = read(Reader->fd, Reader->Raw, sizeof Reader->Raw);
+  while (Got < 0 && errno == EINTR);
+  Reader->Start = 0;
+  Reader->End = Got > 0 ? (std::size_t)Got : 0;
+  if (Got < 0)
+    Reader->Error = errno;
+  if (Got <= 0)
+    Reader->fEnd = TRUE;
+  else
+    Reader->Consumed += (unsigned long long)Got;
+}
+
+// Keeps Size more bytes of the current line, as far as the line may grow.
+void KeepPart(BATCHREADER *Reader, const char *Bytes, std::size_t Size) {
+  std::size_t Room = sizeof Reader->Part - Reader->PartLength;
+  std::size_t Kept = Size < Room ? Size : Room;
+  std::memcpy(Reader->Part + Reader->PartLength, Bytes, Kept);
+  Reader->PartLength += Kept;
+  Reader->LineLength += Size;
+}
+
+void EndLine(BATCHREADER *Reader, BATCHCHUNK *Chunk) {
+  std::memcpy(Chunk->Bytes + Chunk->Length, Reader->Part, Reader->PartLength);
+  Chunk->Length += Reader->PartLength;
+  Chunk->Bytes[Chunk->Length++] = '\n';
+  ++Chunk->Lines;
+  Reader->PartLength = 0;
+  Reader->LineLength = 0;
+}
+
+// Moves the unread lines of Raw into Chunk until it is full or Raw empty.
+void TakeLines(BATCHREADER *Reader, BATCHCHUNK *Chunk) {
+  while (Reader->Start < Reader->End && Chunk->Lines < BATCH_CHUNK_LINES && Chunk->Length <= CHUNK_FULL) {
+    const char *From = Reader->Raw + Reader->Start;
+    std::size_t Left = Reader->End - Reader->Start;
+    const char *Feed = (const char *)std::memchr(From, '\n', Left);
+    std::size_t Size = Feed ? (std::size_t)(Feed - From) : Left;
+    if (Reader->PartLength == 0 && Feed && Size <= BATCH_LINE_MAX) {
+      // The usual case: a whole line straight into the chunk.
+      std::memcpy(Chunk->Bytes + Chunk->Length, From, Size + 1);
+      Chunk->Length += Size + 1;
+      ++Chunk->Lines;
+    } else {
+      KeepPart(Reader, From, Size);
+      if (Feed)
+        EndLine(Reader, Chunk);
+    }
+    Reader->Start += Size + (Feed ? 1 : 0);
+  }
+}
+
+} // namespace
+
+void BatchReaderOpen(BATCHREADER *Reader, int fd) {
+  Reader->fd = fd;
+  Reader->fEnd = FALSE;
+  Reader->Error = 0;
+  Reader->Consumed = 0;
+  Reader->Start = Reader->End = 0;
+  Reader->LineLength = Reader->PartLength = 0;
+}
+
+void BatchReadChunk(BATCHREADER *Reader, BATCHCHUNK *Chunk) {
+  Chunk->Length = 0;
+  Chunk->Lines = 0;
+  for (;;) {
+    TakeLines(Reader, Chunk);
+    if (Chunk->Lines == BATCH_CHUNK_LINES || Chunk->Length > CHUNK_FULL)
+      return;
+    if (Reader->fEnd) {
+      if (Reader->LineLength > 0)
+        EndLine(Reader, Chunk);
+      return;
+    }
+    if (Chunk->Lines > 0 && !InputReady(Reader->fd))
+      return;
+    Refill(Reader);
+  }
+}

@@ -1,0 +1,181 @@
+#include "loan/totals.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Korvane.h"
+#include "loan/numtext.h"
+#include "loan/schedule.h"
+
+namespace {
+
+constexpr double INF = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+std::string TotalText(double Total) {
+  char Text[CCH_MONEY];
+  FormatFixedField(Total, 2, Text, CCH_MONEY);
+  return Text;
+}
+
+std::string Bits(double Value) {
+  char Text[32];
+  std::snprintf(Text, sizeof Text, "%a", Value);
+  return Text;
+}
+
+// The schedule's own last row, built the way the table is filled.
+struct LastRow {
+  std::string Date, Total;
+};
+
+LastRow BuildLastRow(const LOAN &Loan, LONG Rows, CDATE Start) {
+  static MORT Mort = {};
+  if (Mort.MonthName[0][0] == '\0')
+    Initialize(&Mort);
+  std::vector<MORTRECORD> Chain((std::size_t)Rows);
+  for (std::size_t I = 0; I + 1 < Chain.size(); ++I)
+    Chain[I].RecordCore.preccNextRecord = &Chain[I + 1].RecordCore;
+  FillSchedule(Chain.data(), &Loan, Start, Mort.MonthName);
+  return {Chain.back().Date, Chain.back().Money[3]};
+}
+
+std::string DateText(CDATE Month) {
+  static const char *const NAMES[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  char Year[INT_TEXT_MAX];
+  FormatInt(Month.year, 4, Year);
+  return std::string(NAMES[Month.month - 1]) + " " + Year;
+}
+
+// Loans of every kind a batch may hold: ordinary ones with rounded and
+// unrounded payments, zero rates, months-mode lengths, and figures at the
+// ends of the range that the side-by-side steps must hand back.
+std::vector<LOAN> MixedLoans(std::size_t Count) {
+  std::mt19937_64 Random(20251222);
+  std::uniform_real_distribution<double> Principal(500.0, 3e6), APR(0.0, 30.0);
+  std::vector<LOAN> Loans;
+  for (std::size_t I = 0; I < Count; ++I) {
+    LOAN Loan = {Principal(Random), APR(Random), (double)(Random() % 481), 0.0, 0.0};
+    if (I % 3 == 0)
+      Loan.Principal = std::round(Loan.Principal);
+    if (I % 5 == 0)
+      Loan.APR = std::round(Loan.APR * 8) / 8;
+    if (I % 13 == 0)
+      Loan.APR = 0.0;
+    Solve(SOLVE_PAYMENT, &Loan);
+    if (I % 2 == 0)
+      Loan.Payment = std::round(Loan.Payment * 100) / 100;
+    if (I % 17 == 0)
+      Loan.Payment *= 0.9; // the payment falls short: the balance grows
+    Loans.push_back(Loan);
+  }
+  const LOAN Edges[] = {
+      {100000,                 6, 360, INF,                     0.005       },
+      {100000,                 6, 360, NaN,                     0.005       },
+      {INF,                    6, 360, 599.55,                  0.005       },
+      {NaN,                    6, 360, 599.55,                  0.005       },
+      {100000,                 6, 360, 599.55,                  INF         },
+      {100000,                 6, 360, 599.55,                  NaN         },
+      {-100000,                6, 360, -599.55,                 0.005       },
+      {100000,                 6, 360, -599.55,                 -0.005      },
+      {1e300,                  6, 360, 1e290,                   0.5         },
+      {1e-300,                 6, 360, 1e-310,                  0.005       },
+      {4.9e-324,               6, 360, 0.0,                     0.5         },
+      {1024,                   6, 360, 1,                       0.25        },
+      {1048576,                6, 360, 4096,                    0.0009765625},
+      {0.0,                    6, 360, 599.55,                  0.005       },
+      {-0.0,                   6, 360, 0.0,                     -0.0        },
+      {1.7976931348623157e308, 6, 360, -1.7976931348623157e308, 1.0         },
+  };
+  for (const LOAN &Edge : Edges)
+    Loans.push_back(Edge);
+  return Loans;
+}
+
+TEST(ScheduleTotals, HeaderExamplesHold) {
+  LOAN Loan = {100000, 6, 360, 0, 0};
+  ASSERT_EQ(Solve(SOLVE_PAYMENT, &Loan), SOLVED_OK);
+  EXPECT_EQ(TotalText(ScheduleTotal(&Loan, 360)), "115838.19");
+  LOAN Flat = {100000, 0, 0, 300, 0};
+  EXPECT_EQ(ScheduleTotal(&Flat, 4), 0.0);
+
+  static const struct {
+    CDATE Start;
+    LONG Rows;
+    CDATE Last;
+  } Months[] = {
+      {{1, 2, 2025},  360, {1, 1, 2055} },
+      {{1, 12, 2025}, 2,   {1, 1, 2026} },
+      {{1, 12, 2025}, 1,   {1, 12, 2025}},
+      {{1, 12, 2025}, 0,   {1, 12, 2025}},
+  };
+  for (const auto &Case : Months) {
+    SCOPED_TRACE(DateText(Case.Start) + ", " + std::to_string(Case.Rows) + " rows");
+    CDATE Last = LastPaymentMonth(Case.Start, Case.Rows);
+    EXPECT_EQ(Last.month, Case.Last.month);
+    EXPECT_EQ(Last.year, Case.Last.year);
+  }
+}
+
+TEST(ScheduleTotals, AreTheLastRowsTotalAndMonth) {
+  static const struct {
+    LOAN Loan;
+    SHORT Radio;
+    CDATE Start;
+  } Cases[] = {
+      {{100000, 6, 360, 0, 0},     SOLVE_PAYMENT,   {1, 2, 2025} },
+      {{100000, 6, 0, 599.55, 0},  SOLVE_MONTHS,    {1, 12, 2025}}, // 361 rows
+      {{1000, 0, 0, 300, 0},       SOLVE_MONTHS,    {1, 11, 2025}},
+      {{100000, 0, 360, 200, 0},   SOLVE_APR,       {1, 1, 999}  }, // the balance stays owed
+      {{0, 6, 480, 599.55, 0},     SOLVE_PRINCIPAL, {1, 6, 65535}}, // the year wraps
+      {{100000, 0, 0, 1, 0},       SOLVE_MONTHS,    {1, 13, 2025}}, // 65535 rows, a month past December
+      {{1e27, 29.5, 480, 0, 0},    SOLVE_PAYMENT,   {1, 2, 2025} }, // the total no longer fits its field
+      {{100000, 1e300, 480, 0, 0}, SOLVE_PAYMENT,   {1, 2, 2025} }, // figures turn into words
+  };
+  for (const auto &Case : Cases) {
+    LOAN Loan = Case.Loan;
+    ASSERT_EQ(Solve(Case.Radio, &Loan), SOLVED_OK);
+    LONG Rows = ScheduleRowCount(Loan.Months);
+    SCOPED_TRACE(std::to_string(Loan.Principal) + " over " + std::to_string(Rows) + " rows");
+    LastRow Want = BuildLastRow(Loan, Rows, Case.Start);
+    EXPECT_EQ(TotalText(ScheduleTotal(&Loan, Rows)), Want.Total);
+    double Total;
+    ScheduleTotals(&Loan, &Rows, &Total, 1);
+    EXPECT_EQ(TotalText(Total), Want.Total);
+    EXPECT_EQ(DateText(LastPaymentMonth(Case.Start, Rows)), Want.Date);
+  }
+}
+
+TEST(ScheduleTotals, SideBySideEqualOneByOneBitForBit) {
+  std::vector<LOAN> Loans = MixedLoans(40000);
+  std::vector<LONG> Rows;
+  for (std::size_t I = 0; I < Loans.size(); ++I)
+    Rows.push_back(I % 97 == 0 ? 2000 : ScheduleRowCount(Loans[I].Months));
+  std::vector<double> Totals(Loans.size());
+  ScheduleTotals(Loans.data(), Rows.data(), Totals.data(), Loans.size());
+  for (std::size_t I = 0; I < Loans.size(); ++I) {
+    double Want = ScheduleTotal(&Loans[I], Rows[I]);
+    if (std::memcmp(&Want, &Totals[I], sizeof Want) != 0)
+      ADD_FAILURE() << "loan " << I << " over " << Rows[I] << " rows: " << Bits(Totals[I]) << ", want " << Bits(Want);
+  }
+}
+
+TEST(ScheduleTotals, EqualTheScheduleBuildersTotals) {
+  std::vector<LOAN> Loans = MixedLoans(1500);
+  for (std::size_t I = 0; I < Loans.size(); ++I) {
+    LONG Rows = ScheduleRowCount(Loans[I].Months);
+    if (Rows == 0)
+      continue;
+    SCOPED_TRACE("loan " + std::to_string(I));
+    EXPECT_EQ(TotalText(ScheduleTotal(&Loans[I], Rows)), BuildLastRow(Loans[I], Rows, {1, 2, 2025}).Total);
+  }
+}
+
+} // namespace
