@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -344,6 +345,10 @@ int Run(BATCH *Batch, int fd, unsigned long long InputSize) {
 } // namespace
 
 int RunBatch(const CLIARGS *Args) {
+  if (Args->Format == FORMAT_SVG) {
+    std::fprintf(stderr, "korvane-cli: a batch writes csv or json, not svg\n");
+    return STATUS_USAGE;
+  }
   std::unique_ptr<BATCH> Batch(new BATCH);
   Batch->Args = Args;
   Batch->Format = Args->Format;

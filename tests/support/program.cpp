@@ -43,6 +43,8 @@ PROGRAMRUN RunProgram(const std::string &Program, const std::vector<std::string>
       close(STDOUT_FILENO);
     }
     dup2(ErrFd, STDERR_FILENO);
+    if (!Setup.InputFile.empty())
+      dup2(open(Setup.InputFile.c_str(), O_RDONLY), STDIN_FILENO);
     for (const auto &[Name, Value] : Setup.Environment) {
       setenv(Name.c_str(), Value.c_str(), 1);
     }

@@ -34,11 +34,12 @@ std::string ReadFile(const std::string &Path);
 // closed, or a pipe whose reader has already gone.
 enum class Stdout { Captured, DevFull, Closed, ReaderGone };
 
-// How a program is started: its output, extra environment variables, and a
+// How a program is started: its input and output, extra environment variables, and a
 // file size limit with its signal at the default action, as a shell's
 // "ulimit -f" leaves it (RLIM_INFINITY: no limit).
 struct PROGRAMSETUP {
   Stdout Output = Stdout::Captured;
+  std::string InputFile; // standard input read from this file; empty: the test's own
   std::vector<std::pair<std::string, std::string>> Environment;
   rlim_t FileSizeLimit = RLIM_INFINITY;
   // SIGPIPE ignored, as some parents leave it for their children.
