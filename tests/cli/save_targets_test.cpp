@@ -46,10 +46,8 @@ std::string Report(const std::string &Months = "360") {
 // Starts the companion with Fd as its standard output (-1: the test's own)
 // and, when fNamed, without unnamed files; returns its process id.
 pid_t Start(const std::vector<std::string> &Args, int Fd, bool fNamed) {
-  std::vector<char *> Argv = {const_cast<char *>(KORVANE_CLI)};
-  for (const std::string &Arg : Args)
-    Argv.push_back(const_cast<char *>(Arg.c_str()));
-  Argv.push_back(nullptr);
+  const std::string Program = KORVANE_CLI;
+  std::vector<char *> Argv = ProgramArgv(Program, Args);
   pid_t Child = fork();
   if (Child == 0) {
     if (Fd >= 0)
@@ -58,7 +56,7 @@ pid_t Start(const std::vector<std::string> &Args, int Fd, bool fNamed) {
     dup2(Null, STDERR_FILENO);
     if (fNamed && !RefuseUnnamedFiles())
       _exit(77);
-    execv(KORVANE_CLI, Argv.data());
+    execv(Argv[0], Argv.data());
     _exit(127);
   }
   return Child;

@@ -13,13 +13,9 @@
 #define KORVANE_EMULATOR ""
 #endif
 
-PROGRAMRUN RunProgram(const std::string &Program, const std::vector<std::string> &Args, const PROGRAMSETUP &Setup) {
-  TempFolder Folder;
-  std::string OutPath = Folder / "stdout", ErrPath = Folder / "stderr";
-  int OutFd = open(OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  int ErrFd = open(ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+std::vector<char *> ProgramArgv(const std::string &Program, const std::vector<std::string> &Args, bool HostProgram) {
   std::vector<char *> Argv;
-  if (*KORVANE_EMULATOR && !Setup.HostProgram) {
+  if (*KORVANE_EMULATOR && !HostProgram) {
     Argv.push_back(const_cast<char *>(KORVANE_EMULATOR));
   }
   Argv.push_back(const_cast<char *>(Program.c_str()));
@@ -27,6 +23,15 @@ PROGRAMRUN RunProgram(const std::string &Program, const std::vector<std::string>
     Argv.push_back(const_cast<char *>(Arg.c_str()));
   }
   Argv.push_back(nullptr);
+  return Argv;
+}
+
+PROGRAMRUN RunProgram(const std::string &Program, const std::vector<std::string> &Args, const PROGRAMSETUP &Setup) {
+  TempFolder Folder;
+  std::string OutPath = Folder / "stdout", ErrPath = Folder / "stderr";
+  int OutFd = open(OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  int ErrFd = open(ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<char *> Argv = ProgramArgv(Program, Args, Setup.HostProgram);
   pid_t Child = fork();
   if (Child == 0) {
     if (Setup.Output == Stdout::Captured) {

@@ -57,5 +57,12 @@ struct PROGRAMRUN {
   std::string Out, Err;
 };
 
+// The null-terminated argument vector that starts Program with Args, for
+// execv(Argv[0], Argv.data()) in a test's own child: in a cross build one
+// of the project's programs starts through the build's emulator, a
+// HostProgram directly. Points into Program and Args, which must outlive it.
+std::vector<char *> ProgramArgv(const std::string &Program, const std::vector<std::string> &Args,
+                                bool HostProgram = false);
+
 // Runs Program with Args (Program itself is argument 0) and waits for it.
 PROGRAMRUN RunProgram(const std::string &Program, const std::vector<std::string> &Args, const PROGRAMSETUP &Setup = {});
