@@ -134,6 +134,22 @@ bool SameLoan(const LOAN &A, const LOAN &B) {
          SameDouble(A.Payment, B.Payment) && SameDouble(A.MonthYield, B.MonthYield);
 }
 
+// A loan quantity from 8 bytes. The program's quantities come from the
+// parser or from arithmetic, neither of which makes a signalling not-a-number,
+// so one is made quiet here: where a compiler quiets it (on loading it into
+// the x87 unit, or not until an operation) would otherwise decide the
+// payload of a result.
+double QuantityAt(const std::uint8_t *Data) {
+  std::uint64_t Bits;
+  std::memcpy(&Bits, Data, sizeof Bits);
+  const std::uint64_t Exponent = 0x7FF0000000000000u, Quiet = 0x0008000000000000u;
+  if ((Bits & Exponent) == Exponent && (Bits & ~(Exponent | 0x8000000000000000u)) != 0)
+    Bits |= Quiet;
+  double Value;
+  std::memcpy(&Value, &Bits, sizeof Value);
+  return Value;
+}
+
 // The first 33 bytes: a solve mode, then principal, APR and payment.
 const char *CheckLoan(const std::uint8_t *Data, std::size_t Size) {
   if (Size < 33)
@@ -141,7 +157,7 @@ const char *CheckLoan(const std::uint8_t *Data, std::size_t Size) {
   static const char NAMES[12][CCH_MONTHNAME] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const SHORT Radio = (SHORT)(Data[0] % 4);
-  LOAN Ours = {DoubleAt(Data + 1), DoubleAt(Data + 9), (double)(Data[0] >> 2) * 8, DoubleAt(Data + 17), 0};
+  LOAN Ours = {QuantityAt(Data + 1), QuantityAt(Data + 9), (double)(Data[0] >> 2) * 8, QuantityAt(Data + 17), 0};
   LOAN Theirs = Ours;
   if (SolveWith<Ext80>(Radio, &Ours) != SolveWith<X87>(Radio, &Theirs) || !SameLoan(Ours, Theirs))
     return "the solver's result differs between the arithmetics";
