@@ -138,8 +138,8 @@ case "$case_name" in
     # gone with no X server either: one line that names what was tried, on
     # standard error, and exit code 1; never the toolkit's own abort.
     absent=$(absent_display) || skip "no unused display number to point at"
-    runtime=$(mktemp -d)
-    trap 'xvfb_stop; rm -f "$log"; rm -rf "$runtime"' EXIT
+    runtime=$work/gone
+    mkdir -m 700 "$runtime"
     cases=(
       # what is set                               what the line must name
       "-u DISPLAY|DISPLAY is not set"
