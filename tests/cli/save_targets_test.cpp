@@ -324,8 +324,8 @@ TEST(SaveTargets, SignalsDuringSavesLeaveAWholeReport) {
     std::size_t StrayMax; // temporary files left after all the runs
   } Cases[] = {
       {"SIGTERM",                        SIGTERM, false, 100, 0},
-      {"SIGTERM, named temporary files", SIGTERM, true,  100, 0},
       {"SIGKILL",                        SIGKILL, false, 200, 1},
+      {"SIGTERM, named temporary files", SIGTERM, true,  100, 0}, // last: skipped where it cannot be made
   };
   const std::string New = Report("480");
   for (const auto &Case : Cases) {

@@ -64,8 +64,8 @@ TEST(SaveSignals, AnEndingSignalRemovesTheTemporaryFileAndEndsTheRun) {
     WAY Way;
   } Ways[] = {
       {"unnamed temporary file", UNNAMED_TEMP},
-      {"named temporary file",   NAMED_TEMP  },
       {"hard-linked target",     IN_PLACE    },
+      {"named temporary file",   NAMED_TEMP  }, // last: skipped where it cannot be made
   };
   for (const auto &Way : Ways) {
     for (const auto &Case : Signals) {
