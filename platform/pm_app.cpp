@@ -36,9 +36,12 @@ std::string Platforms;
 std::vector<char *> Arguments;
 int ArgumentCount = 0;
 
+// The sizes task bars and window switchers ask a window for; larger ones
+// come from the installed icon theme, and decoding one at start-up costs
+// more than all the others together.
 QIcon ProgramIcon() {
   QIcon Icon;
-  for (int Size : {16, 24, 32, 48, 64, 128, 256}) {
+  for (int Size : {16, 24, 32, 48, 64, 128}) {
     Icon.addFile(QStringLiteral(":/icons/%1x%1/apps/korvane.png").arg(Size), QSize(Size, Size));
   }
   return Icon;

@@ -133,7 +133,7 @@ TEST(Startup, WindowsCarryTheDesktopIdentityAndIcon) {
   ASSERT_NE(hab, NULLHANDLE);
   EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), "korvane");
   QList<QSize> Sizes = QApplication::windowIcon().availableSizes();
-  for (int Size : {16, 24, 32, 48, 64, 128, 256}) {
+  for (int Size : {16, 24, 32, 48, 64, 128}) {
     SCOPED_TRACE(Size);
     EXPECT_TRUE(Sizes.contains(QSize(Size, Size)));
   }
