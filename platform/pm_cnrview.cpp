@@ -155,15 +155,6 @@ private:
 
 } // namespace
 
-const char *CellBytes(const ROW &Row, const FIELDINFO *Field) {
-  if (!(Field->flData & CFA_STRING) || Field->offStruct + sizeof(PSZ) > Row.cbRecord) {
-    return nullptr;
-  }
-  PSZ Text = nullptr;
-  std::memcpy(&Text, reinterpret_cast<const char *>(Row.pRecord) + Field->offStruct, sizeof Text);
-  return Text;
-}
-
 QAbstractTableModel *CreateContainerModel(CONTAINER *Container, QObject *Parent) {
   return new ContainerModel(Container, Parent);
 }

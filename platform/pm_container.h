@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <cstring>
 #include <vector>
 
 #include "platform/pm_table.h"
@@ -66,8 +67,15 @@ struct CONTAINER {
 
 // The text a row holds in a column (the string its offStruct points at),
 // or null when the column holds no text or the offset lies outside the
-// record.
-const char *CellBytes(const ROW &Row, const FIELDINFO *Field);
+// record. Inline: the column widths read every cell of every row inserted.
+inline const char *CellBytes(const ROW &Row, const FIELDINFO *Field) {
+  if (!(Field->flData & CFA_STRING) || Field->offStruct + sizeof(PSZ) > Row.cbRecord) {
+    return nullptr;
+  }
+  PSZ Text = nullptr;
+  std::memcpy(&Text, reinterpret_cast<const char *>(Row.pRecord) + Field->offStruct, sizeof Text);
+  return Text;
+}
 
 // The model over a container's columns and rows.
 QAbstractTableModel *CreateContainerModel(CONTAINER *Container, QObject *Parent);
