@@ -93,11 +93,8 @@ constexpr std::uint64_t RoundShift(std::uint64_t Sig, int Drop, bool Sticky) {
   return Kept + (Half && (Rest || (Kept & 1) != 0) ? 1 : 0);
 }
 
-// Sig * 2^(Exp - 127), Sig not zero, rounded to the 80-bit format.
-constexpr Ext80 Round(bool Negative, int Exp, wide::U128 Sig) {
-  const int Zeros = wide::LeadingZeros(Sig);
-  Sig = wide::ShiftLeft(Sig, Zeros);
-  Exp -= Zeros;
+// Sig * 2^(Exp - 127), Sig's top bit set, rounded to the 80-bit format.
+constexpr Ext80 RoundNormalized(bool Negative, int Exp, wide::U128 Sig) {
   int Biased = Exp + BIAS;
   std::uint64_t Kept;
   if (Biased >= 1) {
@@ -119,6 +116,12 @@ constexpr Ext80 Round(bool Negative, int Exp, wide::U128 Sig) {
     Biased = (Kept >> 63) != 0 ? 1 : 0;
   }
   return Signed(Negative, {Kept, (std::uint16_t)Biased});
+}
+
+// Sig * 2^(Exp - 127), Sig not zero, rounded to the 80-bit format.
+constexpr Ext80 Round(bool Negative, int Exp, wide::U128 Sig) {
+  const int Zeros = wide::LeadingZeros(Sig);
+  return RoundNormalized(Negative, Exp - Zeros, wide::ShiftLeft(Sig, Zeros));
 }
 
 // An operation on a not-a-number: the quiet form of the operand that the
@@ -150,18 +153,34 @@ constexpr Ext80 FiniteSum(Ext80 A, Ext80 B) {
     Sign = SmallSign;
     SmallSign = SwapSign;
   }
+  const int Shift = Big.Exponent - Small.Exponent;
+  if (Shift < 64) {
+    // The smaller operand fits the 128 bits below the larger one's top, so
+    // the sum or difference is exact before its one rounding.
+    const std::uint64_t Aligned = Small.Significand >> Shift;
+    const std::uint64_t Below = Shift == 0 ? 0 : Small.Significand << (64 - Shift);
+    if (Sign != SmallSign) {
+      const wide::U128 Difference = wide::Subtract({Big.Significand, 0}, {Aligned, Below});
+      return wide::IsZero(Difference) ? Zero(false) : Round(Sign, Big.Exponent, Difference);
+    }
+    const std::uint64_t High = Big.Significand + Aligned;
+    if (High >= Big.Significand)
+      return RoundNormalized(Sign, Big.Exponent, {High, Below});
+    // A carry out of the top: one place lower, the bit that falls off kept
+    // as a sticky bit far below the rounding position.
+    return RoundNormalized(Sign, Big.Exponent + 1, {LEAD | High >> 1, High << 63 | Below >> 1 | (Below & 1)});
+  }
   // One spare bit on top holds a carry; the smaller operand's bits that
   // fall off the bottom leave a sticky bit, which rounds like the exact
   // rest because 63 bits lie between it and the rounding position.
   const wide::U128 Top = {Big.Significand >> 1, Big.Significand << 63};
   wide::U128 Low = {Small.Significand >> 1, Small.Significand << 63};
-  const int Shift = Big.Exponent - Small.Exponent;
-  if (Shift >= 128) {
-    Low = {0, 1};
-  } else {
+  if (Shift < 128) {
     const bool Sticky = wide::AnyBelow(Low, Shift);
     Low = wide::ShiftRight(Low, Shift);
     Low.Low |= Sticky ? 1 : 0;
+  } else {
+    Low = {0, 1};
   }
   if (Sign == SmallSign)
     return Round(Sign, Big.Exponent + 1, wide::Add(Top, Low));
@@ -204,7 +223,7 @@ constexpr Ext80 Product(Ext80 A, Ext80 B) {
 }
 
 // A / B for normal values with the significands P and Q, the quotient of
-// exactly 64 bits from Divide; the remainder says where the rest lies
+// exactly 64 bits (its top bit set) from Divide; the remainder says where the rest lies
 // against half a unit, which is all the rounding needs.
 template <class Divider> constexpr Ext80 NormalQuotient(bool Sign, ExtParts P, ExtParts Q, Divider &&Divide) {
   const bool Smaller = P.Significand < Q.Significand;
@@ -212,12 +231,11 @@ template <class Divider> constexpr Ext80 NormalQuotient(bool Sign, ExtParts P, E
       Smaller ? wide::U128{P.Significand, 0} : wide::U128{P.Significand >> 1, P.Significand << 63};
   std::uint64_t Remainder = 0;
   const std::uint64_t Whole = Divide(Dividend, Remainder);
-  std::uint64_t Rest = 0;
-  if (Remainder != 0) {
-    const std::uint64_t Other = Q.Significand - Remainder;
-    Rest = Remainder < Other ? 1 : Remainder == Other ? LEAD : LEAD | 1;
-  }
-  return Round(Sign, P.Exponent - Q.Exponent - (Smaller ? 1 : 0), {Whole, Rest});
+  // Below, at or above half: 1, LEAD or LEAD | 1; 0 for an exact quotient.
+  const std::uint64_t Other = Q.Significand - Remainder;
+  const std::uint64_t Rest = (std::uint64_t)(Remainder != 0 && Remainder >= Other) << 63 |
+                             (std::uint64_t)(Remainder != 0 && Remainder != Other);
+  return RoundNormalized(Sign, P.Exponent - Q.Exponent - (Smaller ? 1 : 0), {Whole, Rest});
 }
 
 constexpr Ext80 Quotient(Ext80 A, Ext80 B) {
@@ -257,9 +275,13 @@ constexpr Ext80 QuotientBy(Ext80 A, Ext80 B, std::uint64_t Inverse) {
 // -1, 0 or 1 as A is below, equal to or above B; 2 when either is a
 // not-a-number. Zeros are equal whatever their signs.
 constexpr int Order(Ext80 A, Ext80 B) {
-  if (IsNormal(A) && IsNormal(B) && A.SignExp == B.SignExp) {
-    const int Flip = Negative(A) ? -1 : 1;
-    return A.Significand == B.Significand ? 0 : A.Significand < B.Significand ? -Flip : Flip;
+  if (IsNormal(A) && IsNormal(B)) {
+    if (A.SignExp == B.SignExp && A.Significand == B.Significand)
+      return 0;
+    if (Negative(A) != Negative(B))
+      return Negative(A) ? -1 : 1;
+    const bool Smaller = Biased(A) < Biased(B) || (Biased(A) == Biased(B) && A.Significand < B.Significand);
+    return Smaller != Negative(A) ? -1 : 1;
   }
   if (IsNaN(A) || IsNaN(B))
     return 2;

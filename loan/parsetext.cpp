@@ -117,11 +117,14 @@ template <class Ext> double Magnitude(const Decimal &D, long long Exp, bool Capp
     Value = Value * powten::Pow10<Ext>((int)Exp10);
   else if (Exp10 < 0)
     Value = powten::DivideByPow10(Value, (int)-Exp10);
-  if (Value > DBL_MAX)
-    return INFINITE;
-  if (Value < DBL_MIN)
-    return 0.0;
-  return ToDouble(Value);
+  // Rounding keeps the order, so only a double at either limit needs the
+  // extended value's own compare.
+  const double Rounded = ToDouble(Value);
+  if (Rounded >= DBL_MAX)
+    return Value > DBL_MAX ? INFINITE : Rounded;
+  if (Rounded <= DBL_MIN)
+    return Value < DBL_MIN ? 0.0 : Rounded;
+  return Rounded;
 }
 
 } // namespace
