@@ -99,14 +99,14 @@ constexpr Ext80 RoundNormalized(bool Negative, int Exp, wide::U128 Sig) {
   std::uint64_t Kept;
   if (Biased >= 1) {
     // Rounding at bit 64 of Sig: the High word is kept whole.
+    // Whether to round up is a coin toss on real data, so it is added
+    // rather than branched on; only the rare carry out of 64 bits branches.
     const bool Half = (Sig.Low >> 63) != 0;
     const bool Rest = (Sig.Low << 1) != 0;
-    Kept = Sig.High;
-    if (Half && (Rest || (Kept & 1) != 0)) {
-      if (++Kept == 0) {
-        Kept = LEAD;
-        ++Biased;
-      }
+    Kept = Sig.High + (std::uint64_t)(Half && (Rest || (Sig.High & 1) != 0));
+    if (Kept == 0) {
+      Kept = LEAD;
+      ++Biased;
     }
     if (Biased >= EXP_ALL)
       return Infinity(Negative);
@@ -223,19 +223,20 @@ constexpr Ext80 Product(Ext80 A, Ext80 B) {
 }
 
 // A / B for normal values with the significands P and Q, the quotient of
-// exactly 64 bits (its top bit set) from Divide; the remainder says where the rest lies
-// against half a unit, which is all the rounding needs.
+// exactly 64 bits (its top bit set) from Divide; the remainder says where
+// the rest lies against half a unit, which is all the rounding needs.
 template <class Divider> constexpr Ext80 NormalQuotient(bool Sign, ExtParts P, ExtParts Q, Divider &&Divide) {
-  const bool Smaller = P.Significand < Q.Significand;
-  const wide::U128 Dividend =
-      Smaller ? wide::U128{P.Significand, 0} : wide::U128{P.Significand >> 1, P.Significand << 63};
+  // P / Q lies in [1/2, 2): halve P when it is the larger, without a
+  // branch that real data would mispredict half the time.
+  const int Larger = P.Significand >= Q.Significand ? 1 : 0;
+  const wide::U128 Dividend = {P.Significand >> Larger, (P.Significand << 63) & (0 - (std::uint64_t)Larger)};
   std::uint64_t Remainder = 0;
   const std::uint64_t Whole = Divide(Dividend, Remainder);
   // Below, at or above half: 1, LEAD or LEAD | 1; 0 for an exact quotient.
   const std::uint64_t Other = Q.Significand - Remainder;
   const std::uint64_t Rest = (std::uint64_t)(Remainder != 0 && Remainder >= Other) << 63 |
                              (std::uint64_t)(Remainder != 0 && Remainder != Other);
-  return RoundNormalized(Sign, P.Exponent - Q.Exponent - (Smaller ? 1 : 0), {Whole, Rest});
+  return RoundNormalized(Sign, P.Exponent - Q.Exponent - 1 + Larger, {Whole, Rest});
 }
 
 constexpr Ext80 Quotient(Ext80 A, Ext80 B) {
@@ -344,12 +345,11 @@ template <> constexpr Ext80 FromParts<Ext80>(std::uint64_t Significand, int Expo
 // Rounded to double, ties to even, subnormal results included; overflow
 // gives infinity. A not-a-number keeps its sign and the top of its payload.
 constexpr double ToDouble(Ext80 X) {
-  std::uint64_t Bits = ext80::Negative(X) ? std::uint64_t(1) << 63 : 0;
-  const int Exponent = ext80::Biased(X) - ext80::BIAS;
-  if (ext80::IsNormal(X) && Exponent >= -1022 && Exponent <= 1023) {
+  std::uint64_t Bits = (std::uint64_t)(X.SignExp & 0x8000) << 48;
+  const unsigned Field = (unsigned)(ext80::Biased(X) - ext80::BIAS + 1022);
+  if (Field < 2046) {
     // A normal double, unless the rounding carries past the largest one.
-    const std::uint64_t Magnitude =
-        ((std::uint64_t)(Exponent + 1022) << 52) + ext80::RoundShift(X.Significand, 11, false);
+    const std::uint64_t Magnitude = ((std::uint64_t)Field << 52) + ext80::RoundShift(X.Significand, 11, false);
     return std::bit_cast<double>(Bits | (Magnitude >= 0x7ff0000000000000u ? 0x7ff0000000000000u : Magnitude));
   }
   if (ext80::IsNaN(X))

@@ -43,7 +43,7 @@ struct Decimal {
   bool AnyDigit = false;
 };
 
-void TakeDigit(Decimal &D, char C, bool Fraction) {
+inline void TakeDigit(Decimal &D, char C, bool Fraction) {
   D.AnyDigit = true;
   if (D.Count == 0 && C == '0') {
     D.Scale -= Fraction;
@@ -62,7 +62,7 @@ void TakeDigit(Decimal &D, char C, bool Fraction) {
 
 // Digits, an optional point and fraction digits; returns the position after
 // them, or Text when no digit was taken.
-const char *ReadMantissa(const char *Text, Decimal &D) {
+inline const char *ReadMantissa(const char *Text, Decimal &D) {
   const char *P = Text;
   for (; IsDigit(*P); ++P)
     TakeDigit(D, *P, false);
@@ -75,7 +75,7 @@ const char *ReadMantissa(const char *Text, Decimal &D) {
 
 // An exponent part "e", sign, digits at Text, or none (Text returned).
 // Digits past the cap are read but ignored; Capped reports them.
-const char *ReadExponent(const char *Text, long long &Exp, bool &Capped) {
+inline const char *ReadExponent(const char *Text, long long &Exp, bool &Capped) {
   if ((*Text | 0x20) != 'e')
     return Text;
   const char *P = Text + 1;

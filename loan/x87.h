@@ -28,6 +28,8 @@ template <> constexpr X87 WidenInteger<X87>(std::int64_t Value) {
 }
 // High * 2^64 is exact, so the sum is the only rounding.
 template <> constexpr X87 WidenWide<X87>(wide::U128 Value) {
+  if (Value.High == 0)
+    return {(long double)Value.Low};
   return {(long double)Value.High * 0x1p64L + (long double)Value.Low};
 }
 // Doubling is exact, so the power of two is too.
