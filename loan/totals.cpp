@@ -11,15 +11,17 @@
 #include <cstdint>
 #include <cstring>
 
+#include "loan/extended.h"
+
 namespace {
 
 // One month of the schedule: interest on the balance, added to the balance
 // and to the total, then the payment, the balance cut at zero.
 void ReferenceStep(double *Balance, double *Total, const LOAN *Loan) {
-  double Interest = (double)((long double)*Balance * Loan->MonthYield);
-  *Balance = (double)((long double)*Balance + Interest);
-  *Total = (double)((long double)*Total + Interest);
-  *Balance = (double)((long double)*Balance - Loan->Payment);
+  double Interest = ToDouble(Widen<Extended>(*Balance) * Loan->MonthYield);
+  *Balance = ToDouble(Widen<Extended>(*Balance) + Interest);
+  *Total = ToDouble(Widen<Extended>(*Total) + Interest);
+  *Balance = ToDouble(Widen<Extended>(*Balance) - Loan->Payment);
   if (*Balance < 0.0)
     *Balance = 0.0;
 }
