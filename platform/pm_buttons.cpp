@@ -3,6 +3,7 @@
 // WS_GROUP run form one exclusive group, which is one stop of the tab
 // sequence and whose selection the arrow keys move.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -63,6 +64,12 @@ void SetChecked(QAbstractButton *Button, QButtonGroup *Group, bool Checked) {
   Group->setExclusive(Exclusive && Checked);
   Button->setChecked(Checked);
   Group->setExclusive(Exclusive);
+  // Focus inside the group sits on its selection, as the arrow keys keep
+  // it; so a selection made by the program takes the focus along.
+  auto *Focused = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+  if (Checked && Focused && Focused != Button && Group->buttons().contains(Focused)) {
+    Button->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 // The enabled button Step places away from From in the group's order,

@@ -111,6 +111,10 @@ struct SCALE {
   double Ratio;
 };
 
+void PrintTo(const SCALE &Scale, std::ostream *Out) {
+  *Out << "scale " << Scale.Text;
+}
+
 class FitTest : public GuiTest, public testing::WithParamInterface<SCALE> {
 protected:
   void BeforeInitialize() override { setenv("QT_SCALE_FACTOR", GetParam().Text, 1); }

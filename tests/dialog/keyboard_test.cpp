@@ -40,6 +40,19 @@ LONG CheckedIndex(HWND Dialog) {
 
 } // namespace
 
+TEST_F(GuiTest, OpensWithTheFocusOnTheSelectedUnknown) {
+  RunDialog([](HWND Dialog) {
+    EXPECT_EQ(FocusedControl(Dialog), ULONG(RB_PAYMENT));
+    // A selection the program makes inside the group takes the focus along;
+    // one made while the focus is elsewhere leaves it there.
+    WinSendDlgItemMsg(Dialog, RB_APR, BM_SETCHECK, MPFROMSHORT(1), nullptr);
+    EXPECT_EQ(FocusedControl(Dialog), ULONG(RB_APR));
+    Control(Dialog, EF_APR)->setFocus();
+    WinSendDlgItemMsg(Dialog, RB_MONTHS, BM_SETCHECK, MPFROMSHORT(1), nullptr);
+    EXPECT_EQ(FocusedControl(Dialog), ULONG(EF_APR));
+  });
+}
+
 TEST_F(GuiTest, TabWalksTheControlsAndLeavesAFilledTable) {
   RunDialog([](HWND Dialog) {
     ComputeWith(Dialog, "100000", "6", "", RB_PAYMENT);
