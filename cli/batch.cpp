@@ -70,7 +70,9 @@ typedef struct _BATCH {
 
   std::mutex Lock;
   unsigned long long Consumed; // input bytes of the chunks filled so far
-  std::condition_variable Changed;
+  // Each side waits on its own signal: workers for a filled chunk, the
+  // writer for a processed one, the reader for a free slot.
+  std::condition_variable WorkReady, ChunkDone, SlotFree;
   std::vector<SLOT> Slots;
   std::size_t Filled, Taken, Written; // chunks so far
   BOOL fInputDone, fStop;
@@ -143,7 +145,7 @@ void Worker(BATCH *Batch) {
   std::unique_ptr<SCRATCH> Scratch(new SCRATCH);
   std::unique_lock<std::mutex> Held(Batch->Lock);
   for (;;) {
-    Batch->Changed.wait(Held, [Batch] { return Batch->Taken < Batch->Filled || Batch->fInputDone || Batch->fStop; });
+    Batch->WorkReady.wait(Held, [Batch] { return Batch->Taken < Batch->Filled || Batch->fInputDone || Batch->fStop; });
     if (Batch->fStop || Batch->Taken == Batch->Filled)
       return;
     SLOT *Slot = &Batch->Slots[Batch->Taken++ % Batch->Slots.size()];
@@ -151,7 +153,7 @@ void Worker(BATCH *Batch) {
     ProcessChunk(Batch, Slot, Scratch.get());
     Held.lock();
     Slot->State = SLOT_DONE;
-    Batch->Changed.notify_all();
+    Batch->ChunkDone.notify_one();
   }
 }
 
@@ -161,7 +163,7 @@ void Writer(BATCH *Batch) {
     SLOT *Slot = &Batch->Slots[Batch->Written % Batch->Slots.size()];
     // Waking a few times a second keeps the progress line moving while a
     // slow chunk or a slow input holds the rows back.
-    Batch->Changed.wait_for(Held, std::chrono::milliseconds(250), [Batch, Slot] {
+    Batch->ChunkDone.wait_for(Held, std::chrono::milliseconds(250), [Batch, Slot] {
       return (Batch->Written < Batch->Filled && Slot->State == SLOT_DONE) ||
              (Batch->fInputDone && Batch->Written == Batch->Filled);
     });
@@ -172,9 +174,11 @@ void Writer(BATCH *Batch) {
       Slot->State = SLOT_FREE;
       ++Batch->Written;
       Batch->fStop = !fWritten;
-      Batch->Changed.notify_all();
-      if (!fWritten)
+      Batch->SlotFree.notify_one();
+      if (!fWritten) {
+        Batch->WorkReady.notify_all();
         return;
+      }
     } else if (Batch->fInputDone && Batch->Written == Batch->Filled) {
       return;
     } else {
@@ -188,7 +192,7 @@ void ReadAll(BATCH *Batch) {
   std::unique_lock<std::mutex> Held(Batch->Lock);
   for (;;) {
     SLOT *Slot = &Batch->Slots[Batch->Filled % Batch->Slots.size()];
-    Batch->Changed.wait(Held, [Batch, Slot] { return Slot->State == SLOT_FREE || Batch->fStop; });
+    Batch->SlotFree.wait(Held, [Batch, Slot] { return Slot->State == SLOT_FREE || Batch->fStop; });
     if (Batch->fStop)
       return;
     Held.unlock();
@@ -196,13 +200,14 @@ void ReadAll(BATCH *Batch) {
     Held.lock();
     if (Slot->In->Lines == 0) {
       Batch->fInputDone = TRUE;
-      Batch->Changed.notify_all();
+      Batch->WorkReady.notify_all();
+      Batch->ChunkDone.notify_one();
       return;
     }
     Slot->State = SLOT_FILLED;
     ++Batch->Filled;
     Batch->Consumed = Slot->Consumed;
-    Batch->Changed.notify_all();
+    Batch->WorkReady.notify_one();
   }
 }
 
@@ -309,7 +314,9 @@ int Finish(BATCH *Batch) {
 int Run(BATCH *Batch, int fd, unsigned long long InputSize) {
   const CLIARGS *Args = Batch->Args;
   unsigned Jobs = Args->Jobs > 0 ? Args->Jobs : CountProcessors();
-  Batch->Slots.resize(Jobs > 1 ? 2 * Jobs + 2 : 1);
+  // Enough chunks in flight that a worker the system holds back for a
+  // while does not stall the others behind the ordered writer.
+  Batch->Slots.resize(Jobs > 1 ? 4 * Jobs + 4 : 1);
   for (SLOT &Slot : Batch->Slots) {
     Slot.State = SLOT_FREE;
     Slot.In.reset(new BATCHCHUNK);
