@@ -193,11 +193,13 @@ BOOL TakeFields(FIELD (&Fields)[COLUMN_COUNT], const BATCHHEADER *Header, BATCHL
   return TRUE;
 }
 
+// A figure is digits, a sign and a point, or a word: never a text that
+// CSV would have to quote.
 void PutFigure(SINK *Sink, FORMAT Format, const char *Figure) {
   if (Format == FORMAT_JSON)
     PutJsonFigure(Sink, Figure);
   else
-    PutCsvField(Sink, Figure);
+    SinkText(Sink, Figure);
 }
 
 void PutText(SINK *Sink, FORMAT Format, const char *Text) {

@@ -109,10 +109,8 @@ __attribute__((noinline)) LANES_TARGET void RetakeLanes(LaneState *State, Lanes 
   }
 }
 
-// One month for every lane whose schedule has more than Row rows.
-LANES_TARGET inline void LaneStep(LaneState *State, std::int64_t Row) {
-  LaneBits RowLanes = {Row, Row, Row, Row};
-  LaneBits Active = RowLanes < State->Rows;
+// One month for the Active lanes (every lane unless Masked).
+template <bool Masked> LANES_TARGET inline void LaneStep(LaneState *State, LaneBits Active) {
   Lanes Interest = State->Balance * State->MonthYield;
   LaneBits Retake = Unsure(Interest, ProductError(State->Balance, State->MonthYield, Interest), true) &
                     ((BitsOf(Interest) & MAGNITUDE) != 0);
@@ -124,30 +122,49 @@ LANES_TARGET inline void LaneStep(LaneState *State, std::int64_t Row) {
   Retake |= Unsure(Balance, SumError(Owed, -State->Payment, Balance), false);
   Lanes Zero = {0.0, 0.0, 0.0, 0.0};
   Balance = Balance < Zero ? Zero : Balance;
-  Retake &= Active;
+  if (Masked)
+    Retake &= Active;
   if (__builtin_expect((Retake[0] | Retake[1] | Retake[2] | Retake[3]) != 0, 0))
     RetakeLanes(State, &Balance, &Total, Retake);
-  State->Balance = Active ? Balance : State->Balance;
-  State->Total = Active ? Total : State->Total;
+  State->Balance = Masked ? (Active ? Balance : State->Balance) : Balance;
+  State->Total = Masked ? (Active ? Total : State->Total) : Total;
 }
 
-// Up to LANES loans side by side; lanes past Count run an empty schedule.
+// Up to GROUP loans in GROUP / LANES vectors stepped together, so that one
+// vector's step runs while another waits on its arithmetic; lanes past
+// Count run an empty schedule.
+constexpr int VECTORS = 2;
+constexpr std::size_t GROUP = VECTORS * LANES;
+
 LANES_TARGET void LaneTotals(const LOAN *Loan, const LONG *Rows, double *Total, std::size_t Count) {
-  LaneState State = {};
-  std::int64_t Longest = 0;
-  for (std::size_t Lane = 0; Lane < Count; ++Lane) {
-    State.Balance[Lane] = Loan[Lane].Principal;
-    State.MonthYield[Lane] = Loan[Lane].MonthYield;
-    State.Payment[Lane] = Loan[Lane].Payment;
-    State.Rows[Lane] = Rows[Lane];
-    State.Loan[Lane] = &Loan[Lane];
-    if (Rows[Lane] > Longest)
-      Longest = Rows[Lane];
+  LaneState State[VECTORS] = {};
+  std::int64_t Longest = 0, Shortest = Count == GROUP ? Rows[0] : 0;
+  for (std::size_t I = 0; I < Count; ++I) {
+    LaneState *Vector = &State[I / LANES];
+    std::size_t Lane = I % LANES;
+    Vector->Balance[Lane] = Loan[I].Principal;
+    Vector->MonthYield[Lane] = Loan[I].MonthYield;
+    Vector->Payment[Lane] = Loan[I].Payment;
+    Vector->Rows[Lane] = Rows[I];
+    Vector->Loan[Lane] = &Loan[I];
+    if (Rows[I] > Longest)
+      Longest = Rows[I];
+    if (Rows[I] < Shortest)
+      Shortest = Rows[I];
   }
-  for (std::int64_t Row = 0; Row < Longest; ++Row)
-    LaneStep(&State, Row);
-  for (std::size_t Lane = 0; Lane < Count; ++Lane)
-    Total[Lane] = State.Total[Lane];
+  // Every lane takes the months they all have, then the longer ones go on.
+  LaneBits All = {-1, -1, -1, -1};
+  std::int64_t Row = 0;
+  for (; Row < Shortest; ++Row)
+    for (LaneState &Vector : State)
+      LaneStep<false>(&Vector, All);
+  for (; Row < Longest; ++Row) {
+    LaneBits RowLanes = {Row, Row, Row, Row};
+    for (LaneState &Vector : State)
+      LaneStep<true>(&Vector, RowLanes < Vector.Rows);
+  }
+  for (std::size_t I = 0; I < Count; ++I)
+    Total[I] = State[I / LANES].Total[I % LANES];
 }
 
 bool HasLanes() {
@@ -165,8 +182,8 @@ double ScheduleTotal(const LOAN *Loan, LONG Rows) {
 void ScheduleTotals(const LOAN *Loan, const LONG *Rows, double *Total, std::size_t Count) {
 #ifdef TOTALS_LANES
   if (HasLanes()) {
-    for (std::size_t First = 0; First < Count; First += LANES)
-      LaneTotals(Loan + First, Rows + First, Total + First, Count - First < LANES ? Count - First : LANES);
+    for (std::size_t First = 0; First < Count; First += GROUP)
+      LaneTotals(Loan + First, Rows + First, Total + First, Count - First < GROUP ? Count - First : GROUP);
     return;
   }
 #endif
