@@ -1,0 +1,160 @@
+// Batches of 360-month loans: the schedule totals alone, side by side and
+// one by one, and the whole korvane-cli process reading a CSV file of them
+// and writing its result rows, on one core and on all of them. The file is
+// written once under TMPDIR (or where KORVANE_BENCH_BATCH names, so that
+// bench/run can hand the same loans to the NumPy reference) and each run's
+// rows are checked before anything is timed.
+#include "bench/check.h"
+
+#include "loan/numtext.h"
+#include "loan/solver.h"
+#include "loan/totals.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sched.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t BATCH_LOANS = 100000;
+constexpr int BATCH_MONTHS = 360;
+
+// Loan I of the benchmark: whole principals from 50000 to 500000 with cents,
+// rates from 2 % to 9 % in steps of 0.001, all over 360 months.
+void LoanTexts(std::size_t I, char (&Principal)[FIXED_TEXT_MAX], char (&APR)[FIXED_TEXT_MAX]) {
+  FormatFixed(50000.0 + (double)(I * 7919 % 450000) + (double)(I % 100) / 100.0, 2, Principal);
+  FormatFixed(2.0 + (double)(I * 37 % 7000) / 1000.0, 3, APR);
+}
+
+std::vector<LOAN> SolvedLoans(std::size_t Count) {
+  std::vector<LOAN> Loans;
+  for (std::size_t I = 0; I < Count; ++I) {
+    char Principal[FIXED_TEXT_MAX], APR[FIXED_TEXT_MAX];
+    LoanTexts(I, Principal, APR);
+    LOAN Loan = {ParseDouble(Principal, nullptr), ParseDouble(APR, nullptr), BATCH_MONTHS, 0, 0};
+    Require(Solve(SOLVE_PAYMENT, &Loan) == SOLVED_OK, "a benchmarked loan solves for its payment");
+    Loans.push_back(Loan);
+  }
+  return Loans;
+}
+
+void BM_ScheduleTotals(benchmark::State &State) {
+  bool fSideBySide = State.range(0) != 0;
+  std::vector<LOAN> Loans = SolvedLoans(4096);
+  std::vector<LONG> Rows(Loans.size(), BATCH_MONTHS);
+  std::vector<double> Totals(Loans.size());
+  ScheduleTotals(Loans.data(), Rows.data(), Totals.data(), Loans.size());
+  for (std::size_t I = 0; I < Loans.size(); ++I) {
+    double Want = ScheduleTotal(&Loans[I], BATCH_MONTHS);
+    Require(std::memcmp(&Want, &Totals[I], sizeof Want) == 0, "side-by-side totals equal the one-by-one ones");
+  }
+  for (auto _ : State) {
+    if (fSideBySide) {
+      ScheduleTotals(Loans.data(), Rows.data(), Totals.data(), Loans.size());
+    } else {
+      for (std::size_t I = 0; I < Loans.size(); ++I)
+        Totals[I] = ScheduleTotal(&Loans[I], BATCH_MONTHS);
+    }
+    benchmark::DoNotOptimize(Totals.data());
+    benchmark::ClobberMemory();
+  }
+  State.SetItemsProcessed((std::int64_t)State.iterations() * (std::int64_t)Loans.size());
+}
+
+// The benchmark's input file, written on first use; removed at exit
+// unless bench/run named it.
+const std::string &BatchFile() {
+  static std::string Path;
+  if (!Path.empty())
+    return Path;
+  const char *Named = std::getenv("KORVANE_BENCH_BATCH");
+  if (Named && *Named) {
+    Path = Named;
+  } else {
+    const char *Folder = std::getenv("TMPDIR");
+    Path =
+        std::string(Folder && *Folder ? Folder : "/tmp") + "/korvane-bench-batch-" + std::to_string(getpid()) + ".csv";
+    std::atexit([] { unlink(Path.c_str()); });
+  }
+  std::FILE *File = std::fopen(Path.c_str(), "w");
+  Require(File != nullptr, "the batch file can be written");
+  std::fputs("principal,apr,months\n", File);
+  for (std::size_t I = 0; I < BATCH_LOANS; ++I) {
+    char Principal[FIXED_TEXT_MAX], APR[FIXED_TEXT_MAX];
+    LoanTexts(I, Principal, APR);
+    std::fprintf(File, "%s,%s,%d\n", Principal, APR, BATCH_MONTHS);
+  }
+  Require(std::fclose(File) == 0, "the batch file is written whole");
+  return Path;
+}
+
+// Runs korvane-cli on the batch file with Jobs threads (0: its default),
+// its rows to Output; returns the peak resident memory in KiB.
+long RunBatch(int Jobs, const char *Output) {
+  std::string JobsText = std::to_string(Jobs);
+  std::vector<const char *> Argv = {KORVANE_CLI,       "--batch", BatchFile().c_str(), "--solve", "payment",
+                                    "--first-payment", "2025-02", "--output",          Output};
+  if (Jobs > 0) {
+    Argv.push_back("--jobs");
+    Argv.push_back(JobsText.c_str());
+  }
+  Argv.push_back(nullptr);
+  pid_t Child = fork();
+  if (Child == 0) {
+    execv(KORVANE_CLI, const_cast<char **>(Argv.data()));
+    _exit(127);
+  }
+  int Status = 0;
+  struct rusage Usage = {};
+  Require(wait4(Child, &Status, 0, &Usage) == Child, "the batch ran");
+  // Every loan of the file is ok.
+  Require(WIFEXITED(Status) && WEXITSTATUS(Status) == 0, "the batch ends with status 0");
+  return Usage.ru_maxrss;
+}
+
+// The rows of a checked run: the header, the first loan's figures, one row
+// per loan.
+void CheckBatch(int Jobs) {
+  std::string Output = BatchFile() + ".out";
+  RunBatch(Jobs, Output.c_str());
+  std::FILE *File = std::fopen(Output.c_str(), "r");
+  Require(File != nullptr, "the batch's rows can be read");
+  char Line[512];
+  std::size_t Lines = 0;
+  while (std::fgets(Line, sizeof Line, File)) {
+    if (Lines == 1)
+      RequireText(Line, "payment,50000.00,2.000,360,184.81,2025-02,2055-01,16531.51,ok,\r\n", "the first result row");
+    ++Lines;
+  }
+  std::fclose(File);
+  unlink(Output.c_str());
+  Require(Lines == BATCH_LOANS + 1, "one result row per loan after the header");
+}
+
+void BM_Batch(benchmark::State &State) {
+  int Jobs = (int)State.range(0);
+  CheckBatch(Jobs);
+  long Peak = 0;
+  for (auto _ : State)
+    Peak = RunBatch(Jobs, "/dev/null");
+  State.SetItemsProcessed((std::int64_t)State.iterations() * (std::int64_t)BATCH_LOANS);
+  State.counters["peak_kib"] = (double)Peak;
+  cpu_set_t Set;
+  int Processors = sched_getaffinity(0, sizeof Set, &Set) == 0 ? CPU_COUNT(&Set) : 1;
+  State.counters["jobs"] = Jobs > 0 ? Jobs : Processors;
+}
+
+} // namespace
+
+BENCHMARK(BM_ScheduleTotals)->ArgName("side_by_side")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// jobs:0 is the default, one thread per processor.
+BENCHMARK(BM_Batch)->ArgName("jobs")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
