@@ -182,6 +182,12 @@ case "$case_name" in
     expect_geometry "119 89 559 419" 600
     close_window
     expect_exit 0
+    # A Wayland session that is gone while X runs: the window opens on X.
+    mkdir -m 700 "$work/gone"
+    WAYLAND_DISPLAY=wayland-gone XDG_RUNTIME_DIR=$work/gone start_korvane
+    expect_geometry "119 89 559 419" 600
+    close_window
+    expect_exit 0
     # -platform too: offscreen needs no display at all, so the program runs.
     env -u DISPLAY "$korvane" -platform offscreen >"$log" 2>&1 &
     korvane_pid=$!
