@@ -1,8 +1,8 @@
 // Batches of loans: a CSV file of loans in, one result row per loan out,
 // in input order, on every core. Memory stays flat however long the input
 // is, and results are written while the input is still being read.
-// Included by cli/main.cpp; it reads the input, writes through
-// cli/output.h and reports on standard error.
+// May be included by cli/ and its tests only; it reads the input, writes
+// through cli/output.h and reports on standard error.
 #pragma once
 
 #include "cli/args.h"

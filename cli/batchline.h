@@ -1,6 +1,7 @@
 // One line of a batch: the header that names the columns, a loan read from
 // its CSV fields and solved, and the result row written for it. Pure text
-// and arithmetic: no file, no thread, no locale. Included by cli/.
+// and arithmetic: no file, no thread, no locale. May be included by cli/
+// and its tests only.
 #pragma once
 
 #include <cstddef>

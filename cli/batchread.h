@@ -2,8 +2,8 @@
 // chunk holds at most BATCH_CHUNK_LINES lines, a line at most
 // BATCH_LINE_MAX + 1 bytes (the rest of a longer line is skipped, so it
 // still shows as too long). A chunk is handed on as soon as input stops
-// arriving, so results follow a slow writer line by line. Included by
-// cli/batch.cpp; reads a file descriptor, nothing else.
+// arriving, so results follow a slow writer line by line. May be included
+// by cli/ and its tests only; reads a file descriptor, nothing else.
 #pragma once
 
 #include <cstddef>

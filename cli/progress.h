@@ -1,12 +1,12 @@
 // The progress line of a long batch on a terminal's standard error: loans
 // done, their rate and, when the input's size is known, the time left. It
 // appears once a batch has run for a second and never when standard error
-// is not a terminal. Included by cli/batch.cpp.
+// is not a terminal. May be included by cli/ and its tests only.
 #pragma once
 
 #include <chrono>
 
-#include "platform/pm.h"
+#include "platform/pmdef.h"
 
 typedef struct _PROGRESS {
   BOOL fTerminal;
