@@ -87,10 +87,12 @@ constexpr ExtParts Unpack(Ext80 X) {
 constexpr std::uint64_t RoundShift(std::uint64_t Sig, int Drop, bool Sticky) {
   if (Drop > 64)
     return 0;
-  const bool Half = ((Sig >> (Drop - 1)) & 1) != 0;
-  const bool Rest = Sticky || (Drop > 1 && (Sig << (65 - Drop)) != 0);
+  const std::uint64_t Half = (Sig >> (Drop - 1)) & 1;
+  const std::uint64_t Rest = Sticky || (Drop > 1 ? (Sig << (65 - Drop)) != 0 : false);
   const std::uint64_t Kept = Drop == 64 ? 0 : Sig >> Drop;
-  return Kept + (Half && (Rest || (Kept & 1) != 0) ? 1 : 0);
+  // Bitwise, not short-circuit: whether to round up is a coin toss on real
+  // data, and a branch on it would be mispredicted half the time.
+  return Kept + (Half & (Rest | Kept));
 }
 
 // Sig * 2^(Exp - 127), Sig's top bit set, rounded to the 80-bit format.
@@ -99,11 +101,11 @@ constexpr Ext80 RoundNormalized(bool Negative, int Exp, wide::U128 Sig) {
   std::uint64_t Kept;
   if (Biased >= 1) {
     // Rounding at bit 64 of Sig: the High word is kept whole.
-    // Whether to round up is a coin toss on real data, so it is added
-    // rather than branched on; only the rare carry out of 64 bits branches.
-    const bool Half = (Sig.Low >> 63) != 0;
-    const bool Rest = (Sig.Low << 1) != 0;
-    Kept = Sig.High + (std::uint64_t)(Half && (Rest || (Sig.High & 1) != 0));
+    // The round-up is added, as in RoundShift; only the rare carry out of
+    // 64 bits branches.
+    const std::uint64_t Half = Sig.Low >> 63;
+    const std::uint64_t Rest = (Sig.Low << 1) != 0;
+    Kept = Sig.High + (Half & (Rest | Sig.High));
     if (Kept == 0) {
       Kept = LEAD;
       ++Biased;
@@ -234,8 +236,8 @@ template <class Divider> constexpr Ext80 NormalQuotient(bool Sign, ExtParts P, E
   const std::uint64_t Whole = Divide(Dividend, Remainder);
   // Below, at or above half: 1, LEAD or LEAD | 1; 0 for an exact quotient.
   const std::uint64_t Other = Q.Significand - Remainder;
-  const std::uint64_t Rest = (std::uint64_t)(Remainder != 0 && Remainder >= Other) << 63 |
-                             (std::uint64_t)(Remainder != 0 && Remainder != Other);
+  const std::uint64_t Inexact = Remainder != 0;
+  const std::uint64_t Rest = (Inexact & (Remainder >= Other)) << 63 | (Inexact & (Remainder != Other));
   return RoundNormalized(Sign, P.Exponent - Q.Exponent - 1 + Larger, {Whole, Rest});
 }
 
