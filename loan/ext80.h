@@ -5,8 +5,9 @@
 // a double, a value is rounded once more, to 53 bits. The same bits come out
 // on every CPU; the tests compare them with the x87 unit's operation by
 // operation. May be included by loan/, ui/ and the tests, fuzz checks and
-// benchmarks of either. No floating-point environment, no traps, no
-// floating-point type inside: every operation is constexpr.
+// benchmarks of either. No floating-point environment, no traps and no
+// floating-point arithmetic inside (doubles are only taken apart and put
+// together as bits): every operation is constexpr.
 #pragma once
 
 #include <bit>

@@ -51,9 +51,6 @@ constexpr U128 Subtract(U128 A, U128 B) {
   return {A.High - B.High - (A.Low < B.Low ? 1 : 0), A.Low - B.Low};
 }
 
-constexpr bool Less(U128 A, U128 B) {
-  return A.High < B.High || (A.High == B.High && A.Low < B.Low);
-}
 constexpr bool IsZero(U128 A) {
   return (A.High | A.Low) == 0;
 }
