@@ -16,6 +16,51 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+// Results the x87 unit gives, pinned so that CPUs without one check them
+// too: ties to even, the rounding of 0.86 * 100 below 86, overflow,
+// gradual underflow and the negative default not-a-number.
+TEST(Ext80, KnownResultsHaveTheX87Bits) {
+  const Ext80 One = Widen<Ext80>(1.0), Three = Widen<Ext80>(3.0);
+  const Ext80 Tiny = FromParts<Ext80>(std::uint64_t(1) << 63, -16000);
+  const Ext80 Zero = Widen<Ext80>(0.0), Inf = Widen<Ext80>(std::numeric_limits<double>::infinity());
+  const struct {
+    const char *Name;
+    Ext80 Result;
+    std::uint64_t Significand;
+    std::uint16_t SignExp;
+  } Rows[] = {
+      {"1 + 2^-64, a tie, to even", One + 0x1p-64,                               0x8000000000000000u, 0x3fff                                           },
+      {"1 + 3 * 2^-65",             One + 0x1.8p-64,                             0x8000000000000001u, 0x3fff                                           },
+      {"1 / 3",                     One / Three,                                 0xaaaaaaaaaaaaaaabu, 0x3ffd                                           },
+      {"0.86 * 100",                Widen<Ext80>(0.86) * 100.0,                  0xabffffffffffff40u, 0x4005                                           },
+      {"1e300 * 1e300",             Widen<Ext80>(1e300) * 1e300,                 0x8eb39714297eff60u, 0x47c8                                           },
+      {"1e-300 * 1e-300",           Widen<Ext80>(1e-300) * 1e-300,               0xe5a04aa62b5541d7u, 0x3835                                           },
+      {"5e-324 / 3",                Widen<Ext80>(5e-324) / Three,                0xaaaaaaaaaaaaaaabu, 0x3bcb                                           },
+      {"largest double * 10",       Widen<Ext80>(1.7976931348623157e308) * 10.0, 0x9ffffffffffffb00u, 0x4402                                           },
+      {"2^16383 * 2, overflow",     FromParts<Ext80>(std::uint64_t(1) << 63,     16383) * 2.0,        0x8000000000000000u,                               0x7fff},
+      {"2^-16000 * 1.5 * 2^-440",                           Tiny * 0x1.8p-440,                                              0x0000000000000030u,                      0x0000      },
+      {"2^-16445 / 3, underflow",                           Tiny * 0x1p-445 / Three,                                              0x0000000000000000u,                0x0000},
+      {"infinity - infinity",                           Inf - Inf,                                                  0xc000000000000000u,                                  0xffff                    },
+      {"0 * infinity",                           Zero * Inf,                                                         0xc000000000000000u,                                        0xffff},
+      {"0 / 0",                           Zero / Zero,                                                                0xc000000000000000u,                                              0xffff                   },
+  };
+  for (const auto &Row : Rows) {
+    SCOPED_TRACE(Row.Name);
+    EXPECT_EQ(Row.Result.Significand, Row.Significand);
+    EXPECT_EQ(Row.Result.SignExp, Row.SignExp);
+  }
+  // Rounded twice, first to 64 bits and then to 53: 1 + 2^-53 + 2^-70
+  // loses its last bit to the first rounding and then ties down to 1.
+  EXPECT_EQ(ToDouble(One + 0x1p-53 + 0x1p-70), 1.0);
+  EXPECT_EQ(ToDouble(Widen<Ext80>(0.86) * 100.0), 86.0);
+  EXPECT_EQ(Truncate(Widen<Ext80>(0.86) * 100.0), 85);
+  EXPECT_TRUE(std::signbit(ToDouble(Inf - Inf)));
+}
+
+} // namespace
+
 #ifdef KORVANE_HAS_X87
 
 namespace {
