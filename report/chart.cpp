@@ -30,32 +30,14 @@ const char *const VERMILLION = "#D55E00"; // 3.9:1 on white
 const char *const INK = "#222222";
 const char *const GRID = "#D0D0D0";
 
-// Bytes gathered before one call of the sink.
+// Where the document goes; the sink gathers the pieces itself.
 struct Writer {
   CHARTSINK Sink;
   void *Context;
-  std::size_t Length;
-  char Buffer[8192];
 };
 
-void Flush(Writer *Out) {
-  if (Out->Length > 0)
-    Out->Sink(Out->Context, Out->Buffer, Out->Length);
-  Out->Length = 0;
-}
-
 void PutBytes(Writer *Out, const char *Bytes, std::size_t Size) {
-  while (Size > 0) {
-    if (Out->Length == sizeof Out->Buffer)
-      Flush(Out);
-    std::size_t Part = sizeof Out->Buffer - Out->Length;
-    if (Part > Size)
-      Part = Size;
-    std::memcpy(Out->Buffer + Out->Length, Bytes, Part);
-    Out->Length += Part;
-    Bytes += Part;
-    Size -= Part;
-  }
+  Out->Sink(Out->Context, Bytes, Size);
 }
 
 void Put(Writer *Out, const char *Text) {
@@ -64,24 +46,20 @@ void Put(Writer *Out, const char *Text) {
 
 // Text content or an attribute value: the XML specials as references.
 void PutEscaped(Writer *Out, const char *Text, std::size_t Size) {
+  std::size_t Plain = 0;
   for (std::size_t I = 0; I < Size && Text[I] != '\0'; ++I) {
-    switch (Text[I]) {
-    case '&':
-      Put(Out, "&amp;");
-      break;
-    case '<':
-      Put(Out, "&lt;");
-      break;
-    case '>':
-      Put(Out, "&gt;");
-      break;
-    case '"':
-      Put(Out, "&quot;");
-      break;
-    default:
-      PutBytes(Out, &Text[I], 1);
-    }
+    const char *Reference = Text[I] == '&'   ? "&amp;"
+                            : Text[I] == '<' ? "&lt;"
+                            : Text[I] == '>' ? "&gt;"
+                            : Text[I] == '"' ? "&quot;"
+                                             : nullptr;
+    if (!Reference)
+      continue;
+    PutBytes(Out, Text + Plain, I - Plain);
+    Put(Out, Reference);
+    Plain = I + 1;
   }
+  PutBytes(Out, Text + Plain, strnlen(Text + Plain, Size - Plain));
 }
 
 void PutFixed(Writer *Out, double Value, int Decimals) {
@@ -468,12 +446,8 @@ BOOL WriteChart(const MORT *Mort, const MORTRECORD *First, CHARTSINK Sink, void 
   if (!ReadChartFigures(&F, First))
     return FALSE;
   ThinChartFigures(&F);
-  Writer Out;
-  Out.Sink = Sink;
-  Out.Context = Context;
-  Out.Length = 0;
+  Writer Out = {Sink, Context};
   PutChart(&Out, &F, Mort);
-  Flush(&Out);
   FreeChartFigures(&F);
   return TRUE;
 }

@@ -16,7 +16,8 @@
 // those where a figure is lowest or highest, or turns into a word or back.
 inline constexpr std::size_t CHART_POINTS_MAX = 2048;
 
-// Receives the document's bytes in order, in pieces.
+// Receives the document's bytes in order, in many small pieces: a sink that
+// writes to a file buffers them.
 typedef void (*CHARTSINK)(void *Context, const char *Bytes, std::size_t Size);
 
 // Writes the chart of the rows chained from First (null: no rows, which
