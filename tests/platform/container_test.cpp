@@ -1,11 +1,17 @@
 // The table's records: allocated in one block, inserted no further than the
 // chain reaches, walked in table order, and freed on removal.
-#include "dialog/gui_harness.h"
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Korvane.h"
+#include "container_dialog.h"
 
 namespace {
 
 MRESULT SendTable(HWND Dialog, ULONG Msg, MPARAM mp1, MPARAM mp2) {
-  return WinSendDlgItemMsg(Dialog, CNR_SCHEDULE, Msg, mp1, mp2);
+  return WinSendDlgItemMsg(Dialog, CNR_TEST, Msg, mp1, mp2);
 }
 
 PMORTRECORD Allocate(HWND Dialog, USHORT Count) {
@@ -53,7 +59,7 @@ const char *Bytes(const void *Pointer) {
 
 } // namespace
 
-TEST_F(GuiTest, AllocationIsOneZeroedChain) {
+TEST_F(ContainerTest, AllocationIsOneZeroedChain) {
   RunDialog([](HWND Dialog) {
     EXPECT_EQ(Allocate(Dialog, 0), nullptr);
     PMORTRECORD First = Allocate(Dialog, 3);
@@ -68,7 +74,7 @@ TEST_F(GuiTest, AllocationIsOneZeroedChain) {
   });
 }
 
-TEST_F(GuiTest, InsertStopsWhereTheChainEnds) {
+TEST_F(ContainerTest, InsertStopsWhereTheChainEnds) {
   RunDialog([](HWND Dialog) {
     // More rows asked for than the chain holds: only the chain is inserted.
     EXPECT_EQ(Insert(Dialog, Allocate(Dialog, 3), 10), 3);
@@ -83,10 +89,16 @@ TEST_F(GuiTest, InsertStopsWhereTheChainEnds) {
   });
 }
 
-TEST_F(GuiTest, QueryWalksRowsInTableOrder) {
+TEST_F(ContainerTest, QueryWalksRowsInTableOrder) {
   RunDialog([](HWND Dialog) {
     EXPECT_EQ(SendTable(Dialog, CM_QUERYRECORD, nullptr, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER)), nullptr);
-    ComputeWith(Dialog, "1000", "0", "300", RB_MONTHS);
+    // Four rows as the schedule of 1000 paid back at 300 a month reads them.
+    PMORTRECORD Rows = Allocate(Dialog, 4);
+    const char *const Parts[] = {"300.00", "300.00", "300.00", "100.00"};
+    for (int I = 0; I < 4; ++I) {
+      std::strcpy(Rows[I].Money[0], Parts[I]);
+    }
+    Insert(Dialog, Rows, 4);
     std::vector<std::string> Principal;
     for (auto Row = static_cast<PMORTRECORD>(
              SendTable(Dialog, CM_QUERYRECORD, nullptr, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER)));
@@ -101,7 +113,7 @@ TEST_F(GuiTest, QueryWalksRowsInTableOrder) {
   });
 }
 
-TEST_F(GuiTest, RecordsAreInsertedOnce) {
+TEST_F(ContainerTest, RecordsAreInsertedOnce) {
   RunDialog([](HWND Dialog) {
     PMORTRECORD Old = Allocate(Dialog, 3);
     EXPECT_EQ(Insert(Dialog, Old, 3), 3);
@@ -121,7 +133,7 @@ TEST_F(GuiTest, RecordsAreInsertedOnce) {
   });
 }
 
-TEST_F(GuiTest, InsertStopsAtAPointerBetweenRecords) {
+TEST_F(ContainerTest, InsertStopsAtAPointerBetweenRecords) {
   RunDialog([](HWND Dialog) {
     PMORTRECORD Records = Allocate(Dialog, 3);
     Core(Records, 0)->preccNextRecord =
@@ -130,7 +142,7 @@ TEST_F(GuiTest, InsertStopsAtAPointerBetweenRecords) {
   });
 }
 
-TEST_F(GuiTest, NextIsNullForARecordThatIsNoRow) {
+TEST_F(ContainerTest, NextIsNullForARecordThatIsNoRow) {
   RunDialog([](HWND Dialog) {
     PMORTRECORD Rows = Allocate(Dialog, 2);
     Insert(Dialog, Rows, 2);

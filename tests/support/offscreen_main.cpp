@@ -1,4 +1,4 @@
-// The GUI tests run on Qt's offscreen platform: real widgets, no display.
+// The main of the tests on real widgets: Qt's offscreen platform, no display.
 // Qt's private runtime folder is one of the run's own, so that the run
 // leaves nothing in the temporary folder.
 #include <cstdlib>
