@@ -42,8 +42,8 @@ typedef struct _SLOT {
   unsigned long long Loans;    // result rows
   BOOL fAllOk;
   std::size_t OutLength;
-  std::unique_ptr<char[]> Out; // BATCH_CHUNK_LINES result rows at most
-  std::unique_ptr<BATCHCHUNK> In;
+  char *Out; // room for BATCH_CHUNK_LINES result rows
+  BATCHCHUNK *In;
 } SLOT;
 
 // What one worker needs for a chunk, kept between chunks.
@@ -74,6 +74,10 @@ typedef struct _BATCH {
   // writer for a processed one, the reader for a free slot.
   std::condition_variable WorkReady, ChunkDone, SlotFree;
   std::vector<SLOT> Slots;
+  // Every slot's chunk and rows in two blocks: one allocation each, however
+  // many slots, which a short batch on many cores notices.
+  std::unique_ptr<BATCHCHUNK[]> Chunks;
+  std::unique_ptr<char[]> Rows;
   std::size_t Filled, Taken, Written; // chunks so far
   BOOL fInputDone, fStop;
 } BATCH;
@@ -120,14 +124,14 @@ void ProcessChunk(const BATCH *Batch, SLOT *Slot, SCRATCH *Scratch) {
   Slot->fAllOk = Solved == Count;
   Slot->Loans = Count;
   for (std::size_t I = 0; I < Count; ++I)
-    Slot->OutLength += FormatBatchResult(&Scratch->Loans[I], Batch->Format, Slot->Out.get() + Slot->OutLength);
+    Slot->OutLength += FormatBatchResult(&Scratch->Loans[I], Batch->Format, Slot->Out + Slot->OutLength);
 }
 
 // Writes one chunk's rows; FALSE once the output has failed.
 BOOL WriteChunk(BATCH *Batch, const SLOT *Slot) {
   if (Batch->fClearForOutput)
     ProgressClear(&Batch->Progress);
-  OutputWrite(&Batch->Output, Slot->Out.get(), Slot->OutLength);
+  OutputWrite(&Batch->Output, Slot->Out, Slot->OutLength);
   OutputFlush(&Batch->Output);
   Batch->Loans += Slot->Loans;
   Batch->fAllOk = Batch->fAllOk && Slot->fAllOk;
@@ -136,7 +140,7 @@ BOOL WriteChunk(BATCH *Batch, const SLOT *Slot) {
 }
 
 void FillSlot(BATCH *Batch, SLOT *Slot) {
-  BatchReadChunk(&Batch->Reader, Slot->In.get());
+  BatchReadChunk(&Batch->Reader, Slot->In);
   Slot->Skip = 0;
   Slot->Consumed = Batch->Reader.Consumed;
 }
@@ -317,10 +321,13 @@ int Run(BATCH *Batch, int fd, unsigned long long InputSize) {
   // Enough chunks in flight that a worker the system holds back for a
   // while does not stall the others behind the ordered writer.
   Batch->Slots.resize(Jobs > 1 ? 4 * Jobs + 4 : 1);
-  for (SLOT &Slot : Batch->Slots) {
-    Slot.State = SLOT_FREE;
-    Slot.In.reset(new BATCHCHUNK);
-    Slot.Out.reset(new char[BATCH_CHUNK_LINES * BATCH_RESULT_MAX]);
+  std::size_t Count = Batch->Slots.size();
+  Batch->Chunks.reset(new BATCHCHUNK[Count]);
+  Batch->Rows.reset(new char[Count * BATCH_CHUNK_LINES * BATCH_RESULT_MAX]);
+  for (std::size_t I = 0; I < Count; ++I) {
+    Batch->Slots[I].State = SLOT_FREE;
+    Batch->Slots[I].In = &Batch->Chunks[I];
+    Batch->Slots[I].Out = &Batch->Rows[I * BATCH_CHUNK_LINES * BATCH_RESULT_MAX];
   }
   BatchReaderOpen(&Batch->Reader, fd);
   ProgressStart(&Batch->Progress, InputSize);
