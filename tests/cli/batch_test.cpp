@@ -294,6 +294,53 @@ TEST(KorvaneBatch, EqualsTheSingleRunsLineByLine) {
   EXPECT_GT(Seen["invalid"], 4 * 100);
 }
 
+// Reads a batch's CSV rows and its JSON Lines with Python's standard
+// readers (strict quoting, no NaN or Infinity constants) and prints each
+// row's ten values joined by "|", the JSON numbers as written and null as
+// nothing, after a line saying how many rows each format held.
+const char READ_BACK[] = R"(
+import csv, json, sys
+names = ['solve', 'principal', 'apr', 'months', 'payment', 'first_payment',
+         'last_payment_month', 'total_interest', 'status', 'message']
+def refuse(text): raise ValueError('not standard JSON: ' + text)
+with open(sys.argv[1], newline='', encoding='ascii') as f:
+    rows = list(csv.reader(f, strict=True))
+assert rows[0] == names, rows[0]
+objects = []
+with open(sys.argv[2], encoding='ascii') as f:
+    for line in f:
+        loan = json.loads(line, parse_float=str, parse_int=str, parse_constant=refuse)
+        assert list(loan) == names, list(loan)
+        objects.append(['' if value is None else value for value in loan.values()])
+print(len(rows) - 1, len(objects))
+for row, values in zip(rows[1:], objects):
+    print('|'.join(row))
+    print('|'.join(values))
+)";
+
+TEST(KorvaneBatch, CsvAndJsonLinesReadBackAlikeWithStandardReaders) {
+  TempFolder Folder;
+  std::string Input = std::string(FULL_HEADER) + "\n";
+  for (const LOANLINE &Loan : MixedLines(3000))
+    Input += Loan.Line + "\n";
+  WriteFile(Folder / "loans.csv", Input);
+  WriteFile(Folder / "read.py", READ_BACK);
+  for (const char *Format : {"csv", "json"})
+    EXPECT_EQ(RunProgram(KORVANE_CLI, {"--batch", Folder / "loans.csv", "--first-payment", "2026-03", "--format",
+                                       Format, "--output", Folder / (std::string("out.") + Format)})
+                  .Exit,
+              1);
+  PROGRAMRUN Read = RunProgram("/usr/bin/python3", {Folder / "read.py", Folder / "out.csv", Folder / "out.json"});
+  ASSERT_EQ(Read.Exit, 0) << Read.Err;
+  std::vector<std::string> Lines = SplitLines(Read.Out, "\n");
+  ASSERT_FALSE(Lines.empty());
+  EXPECT_EQ(Lines[0], "3000 3000");
+  for (std::size_t I = 1; I + 1 < Lines.size(); I += 2) {
+    SCOPED_TRACE("row " + std::to_string((I + 1) / 2));
+    EXPECT_EQ(Lines[I], Lines[I + 1]);
+  }
+}
+
 TEST(KorvaneBatch, WritesTheResultRowOfEachKindOfLine) {
   static const struct {
     const char *Header, *Line;
