@@ -42,7 +42,7 @@ typedef struct _SLOT {
   unsigned long long Loans;    // result rows
   BOOL fAllOk;
   std::size_t OutLength;
-  char *Out; // room for BATCH_CHUNK_LINES result rows
+  std::vector<char> Out; // grows to what the chunk's rows need
   BATCHCHUNK *In;
 } SLOT;
 
@@ -74,10 +74,9 @@ typedef struct _BATCH {
   // writer for a processed one, the reader for a free slot.
   std::condition_variable WorkReady, ChunkDone, SlotFree;
   std::vector<SLOT> Slots;
-  // Every slot's chunk and rows in two blocks: one allocation each, however
-  // many slots, which a short batch on many cores notices.
+  // Every slot's chunk in one block: one allocation however many slots,
+  // which a short batch on many cores notices.
   std::unique_ptr<BATCHCHUNK[]> Chunks;
-  std::unique_ptr<char[]> Rows;
   std::size_t Filled, Taken, Written; // chunks so far
   BOOL fInputDone, fStop;
 } BATCH;
@@ -123,15 +122,18 @@ void ProcessChunk(const BATCH *Batch, SLOT *Slot, SCRATCH *Scratch) {
   Slot->OutLength = 0;
   Slot->fAllOk = Solved == Count;
   Slot->Loans = Count;
-  for (std::size_t I = 0; I < Count; ++I)
-    Slot->OutLength += FormatBatchResult(&Scratch->Loans[I], Batch->Format, Slot->Out + Slot->OutLength);
+  for (std::size_t I = 0; I < Count; ++I) {
+    if (Slot->Out.size() < Slot->OutLength + BATCH_RESULT_MAX)
+      Slot->Out.resize(2 * Slot->Out.size() + BATCH_RESULT_MAX);
+    Slot->OutLength += FormatBatchResult(&Scratch->Loans[I], Batch->Format, Slot->Out.data() + Slot->OutLength);
+  }
 }
 
 // Writes one chunk's rows; FALSE once the output has failed.
 BOOL WriteChunk(BATCH *Batch, const SLOT *Slot) {
   if (Batch->fClearForOutput)
     ProgressClear(&Batch->Progress);
-  OutputWrite(&Batch->Output, Slot->Out, Slot->OutLength);
+  OutputWrite(&Batch->Output, Slot->Out.data(), Slot->OutLength);
   OutputFlush(&Batch->Output);
   Batch->Loans += Slot->Loans;
   Batch->fAllOk = Batch->fAllOk && Slot->fAllOk;
@@ -323,11 +325,9 @@ int Run(BATCH *Batch, int fd, unsigned long long InputSize) {
   Batch->Slots.resize(Jobs > 1 ? 4 * Jobs + 4 : 1);
   std::size_t Count = Batch->Slots.size();
   Batch->Chunks.reset(new BATCHCHUNK[Count]);
-  Batch->Rows.reset(new char[Count * BATCH_CHUNK_LINES * BATCH_RESULT_MAX]);
   for (std::size_t I = 0; I < Count; ++I) {
     Batch->Slots[I].State = SLOT_FREE;
     Batch->Slots[I].In = &Batch->Chunks[I];
-    Batch->Slots[I].Out = &Batch->Rows[I * BATCH_CHUNK_LINES * BATCH_RESULT_MAX];
   }
   BatchReaderOpen(&Batch->Reader, fd);
   ProgressStart(&Batch->Progress, InputSize);
