@@ -182,6 +182,10 @@ void Writer(BATCH *Batch) {
       Batch->fStop = !fWritten;
       Batch->SlotFree.notify_one();
       if (!fWritten) {
+        // The reader may be waiting for more input; a closed pipe ends the
+        // run now, as it would end a single run.
+        if (OutputError(&Batch->Output) == EPIPE)
+          EndForClosedPipe();
         Batch->WorkReady.notify_all();
         return;
       }

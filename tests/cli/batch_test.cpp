@@ -646,4 +646,22 @@ TEST(KorvaneBatch, ShowsProgressOnlyOnATerminal) {
   }
 }
 
+TEST(KorvaneBatch, AReaderThatLeavesEndsTheBatchQuietly) {
+  std::signal(SIGPIPE, SIG_IGN);
+  for (const char *Jobs : {"1", "4"}) {
+    SCOPED_TRACE(std::string(Jobs) + " jobs");
+    CHILD Child = Start({"--batch", "-", "--jobs", Jobs}, false);
+    close(Child.Out); // the reader is gone before the first row
+    std::string Lines = "principal,apr\n";
+    for (int I = 0; I < 5000; ++I)
+      Lines += "100000,6\n";
+    // The batch may end before it has read all of it.
+    EXPECT_GT(write(Child.In, Lines.data(), Lines.size()), 0);
+    std::string Err = ReadUntil(Child.Err, "\n", 20);
+    Child.Out = -1;
+    EXPECT_EQ(Wait(Child), 128 + SIGPIPE);
+    EXPECT_EQ(Err, "");
+  }
+}
+
 } // namespace
