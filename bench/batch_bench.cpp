@@ -18,7 +18,6 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -98,8 +97,9 @@ const std::string &BatchFile() {
 }
 
 // Runs korvane-cli on the batch file with Jobs threads (0: its default),
-// its rows to Output; returns the peak resident memory in KiB.
-long RunBatch(int Jobs, const char *Output) {
+// its rows to Output. (Its peak memory is measured by bench/run: a child
+// of this process would count the benchmark's own pages as well.)
+void RunBatch(int Jobs, const char *Output) {
   std::string JobsText = std::to_string(Jobs);
   std::vector<const char *> Argv = {KORVANE_CLI,       "--batch", BatchFile().c_str(), "--solve", "payment",
                                     "--first-payment", "2025-02", "--output",          Output};
@@ -114,11 +114,9 @@ long RunBatch(int Jobs, const char *Output) {
     _exit(127);
   }
   int Status = 0;
-  struct rusage Usage = {};
-  Require(wait4(Child, &Status, 0, &Usage) == Child, "the batch ran");
+  Require(waitpid(Child, &Status, 0) == Child, "the batch ran");
   // Every loan of the file is ok.
   Require(WIFEXITED(Status) && WEXITSTATUS(Status) == 0, "the batch ends with status 0");
-  return Usage.ru_maxrss;
 }
 
 // The rows of a checked run: the header, the first loan's figures, one row
@@ -143,11 +141,9 @@ void CheckBatch(int Jobs) {
 void BM_Batch(benchmark::State &State) {
   int Jobs = (int)State.range(0);
   CheckBatch(Jobs);
-  long Peak = 0;
   for (auto _ : State)
-    Peak = RunBatch(Jobs, "/dev/null");
+    RunBatch(Jobs, "/dev/null");
   State.SetItemsProcessed((std::int64_t)State.iterations() * (std::int64_t)BATCH_LOANS);
-  State.counters["peak_kib"] = (double)Peak;
   cpu_set_t Set;
   int Processors = sched_getaffinity(0, sizeof Set, &Set) == 0 ? CPU_COUNT(&Set) : 1;
   State.counters["jobs"] = Jobs > 0 ? Jobs : Processors;
