@@ -6,7 +6,7 @@
 #
 #   packaging_test.sh metainfo   SOURCE_DIR VERSION
 #   packaging_test.sh changelog  SOURCE_DIR VERSION
-#   packaging_test.sh man        SOURCE_DIR VERSION KORVANE_CLI
+#   packaging_test.sh man        SOURCE_DIR VERSION KORVANE_CLI KORVANE
 #   packaging_test.sh bash|zsh|fish SOURCE_DIR KORVANE_CLI
 #   packaging_test.sh staging    BUILD_DIR
 #
@@ -67,7 +67,7 @@ case "$case_name" in
     ;;
 
   man)
-    src=$2 version=$3 cli=$4
+    src=$2 version=$3 cli=$4 korvane=$5
     need mandoc mandoc
     for page in korvane.1 korvane-cli.1; do
       file=$src/packaging/man/$page
@@ -84,6 +84,10 @@ case "$case_name" in
     done
     for code in 0 1 2 3; do
       sed -n '/^EXIT STATUS/,/^[A-Z]/p' <<<"$text" | grep -qE "^ +$code +[A-Z]" || fail "exit code $code is not described"
+    done
+    text=$(mandoc -T ascii "$src/packaging/man/korvane.1" | col -b)
+    for option in $(help_options "$korvane"); do
+      grep -qE -- "(^|[^a-z-])$option([^a-z-]|$)" <<<"$text" || fail "korvane(1) does not document $option"
     done
     ;;
 
