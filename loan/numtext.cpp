@@ -8,10 +8,11 @@
 // digit after the last decimal):
 //   - infinities and not-a-numbers: their words; zeros: "0.00";
 //   - values whose rounding digit lies before the first significant digit
-//     (below 0.0005 for three decimals): zeros as well;
+//     (below 0.001 for two decimals, 0.0001 for three): zeros as well;
 //   - every value whose digits up to the rounding digit number at most 19
-//     (all amounts below 10^16): the digits as one integer, which the
-//     rounding carries by plain addition (LeadingDigits, WriteLeading);
+//     (for two decimals every amount below 10^16): the digits as one
+//     integer, which the rounding carries by plain addition (LeadingDigits,
+//     WriteLeading);
 //   - larger values: the digits as text, carried through nines
 //     (ShortDigits, WriteDigits).
 // FormatFixedField writes the text straight into the field when its
