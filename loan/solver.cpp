@@ -5,7 +5,9 @@
 // not refused: their infinities and not-a-numbers flow through to the texts.
 #include "loan/solver.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "loan/extended.h"
 
@@ -14,17 +16,34 @@ namespace {
 // Steps the rate iteration may take before it gives up.
 constexpr USHORT RATE_STEPS = 5000;
 
+// What an invalid operation gives on x86-64: negative, quiet, no payload.
+constexpr double DEFAULT_NAN = std::bit_cast<double>(std::uint64_t(0xfff8000000000000u));
+
+// The C library's pow and log. A not-a-number that they make from numbers
+// (a negative base or logarithm) is the negative default one on every CPU,
+// as x86-64 gives it, so that the texts read "-nan" everywhere; one they
+// pass on keeps its sign.
+double Pow(double Base, double Exponent) {
+  const double Result = std::pow(Base, Exponent);
+  return std::isnan(Result) && !std::isnan(Base) && !std::isnan(Exponent) ? DEFAULT_NAN : Result;
+}
+
+double Log(double Value) {
+  const double Result = std::log(Value);
+  return std::isnan(Result) && !std::isnan(Value) ? DEFAULT_NAN : Result;
+}
+
 template <class Ext> double SolvePrincipal(const LOAN *Loan, double MonthYield, double MonthYieldP1) {
   if (MonthYield == 0.0)
     return ToDouble(Widen<Ext>(Loan->Payment) * Loan->Months);
-  double MonthYieldP1n = std::pow(MonthYieldP1, Loan->Months);
+  double MonthYieldP1n = Pow(MonthYieldP1, Loan->Months);
   return ToDouble(((Widen<Ext>(MonthYieldP1n) - 1.0) * Loan->Payment) / (Widen<Ext>(MonthYieldP1n) * MonthYield));
 }
 
 template <class Ext> double SolvePayment(const LOAN *Loan, double MonthYield, double MonthYieldP1) {
   if (MonthYield == 0.0)
     return ToDouble(Widen<Ext>(Loan->Principal) / Loan->Months);
-  double MonthYieldP1n = std::pow(MonthYieldP1, Loan->Months);
+  double MonthYieldP1n = Pow(MonthYieldP1, Loan->Months);
   return ToDouble(((Widen<Ext>(MonthYieldP1n) * Loan->Principal) * MonthYield) / (Widen<Ext>(MonthYieldP1n) - 1.0));
 }
 
@@ -37,7 +56,7 @@ template <class Ext> BOOL SolveMonthYield(const LOAN *Loan, double *MonthYield) 
   // A difference that is not a number ends the loop: the comparison fails.
   while (std::fabs(ToDouble(Widen<Ext>(X) - Previous)) > 1e-8 && Temp != 0) {
     Previous = X;
-    double Xn = std::pow(X, Loan->Months);
+    double Xn = Pow(X, Loan->Months);
     X = ToDouble(((Widen<Ext>(Xn) - 1.0) * (Widen<Ext>(Loan->Payment) / Loan->Principal)) / Xn + 1.0);
     --Temp;
   }
@@ -60,7 +79,7 @@ template <class Ext> BOOL SolveMonths(const LOAN *Loan, double MonthYield, doubl
   } else {
     double Quotient =
         ToDouble(Widen<Ext>(Loan->Payment) / (Widen<Ext>(Loan->Payment) - Widen<Ext>(Loan->Principal) * MonthYield));
-    Count = ToDouble(Widen<Ext>(std::log(Quotient)) / std::log(MonthYieldP1));
+    Count = ToDouble(Widen<Ext>(Log(Quotient)) / Log(MonthYieldP1));
   }
   double Whole;
   if (std::modf(Count, &Whole) != 0.0)

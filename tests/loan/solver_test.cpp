@@ -137,6 +137,33 @@ TEST(Solve, OutOfDomainResultsFlowThrough) {
   }
 }
 
+// A not-a-number that pow or log make from numbers, and everything
+// computed from it, is negative on every CPU, as the x87 unit's default
+// one: the texts read "-nan" alike.
+TEST(Solve, NotANumberFromTheLibraryIsNegative) {
+  static const struct {
+    const char *Name;
+    SHORT Radio;
+    double Principal, APR, Months, Payment;
+  } Cases[] = {
+      {"log of a negative rate, months", SOLVE_MONTHS,  1000, -1e308, 0,   10},
+      {"log of minus infinity, months",  SOLVE_MONTHS,  1000, -INF,   0,   10},
+      {"negative base to a half",        SOLVE_PAYMENT, 1000, -2400,  0.5, 0 },
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    LOAN Loan = {Case.Principal, Case.APR, Case.Months, Case.Payment, 0};
+    LOAN Portable = Loan;
+    ASSERT_EQ(Solve(Case.Radio, &Loan), SOLVED_OK);
+    ASSERT_EQ(SolveWith<Ext80>(Case.Radio, &Portable), SOLVED_OK);
+    for (double Result : {Unknown(Case.Radio, Loan), Unknown(Case.Radio, Portable)}) {
+      EXPECT_TRUE(std::isnan(Result));
+      EXPECT_TRUE(std::signbit(Result));
+      EXPECT_EQ(Fixed(Result, 2), "-nan");
+    }
+  }
+}
+
 TEST(MonthsToSpinValue, TruncatesAndSaturates) {
   static const struct {
     double Months;
