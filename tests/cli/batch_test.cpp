@@ -330,7 +330,9 @@ TEST(KorvaneBatch, CsvAndJsonLinesReadBackAlikeWithStandardReaders) {
                                        Format, "--output", Folder / (std::string("out.") + Format)})
                   .Exit,
               1);
-  PROGRAMRUN Read = RunProgram("/usr/bin/python3", {Folder / "read.py", Folder / "out.csv", Folder / "out.json"});
+  PROGRAMSETUP Host;
+  Host.HostProgram = true;
+  PROGRAMRUN Read = RunProgram("/usr/bin/python3", {Folder / "read.py", Folder / "out.csv", Folder / "out.json"}, Host);
   ASSERT_EQ(Read.Exit, 0) << Read.Err;
   std::vector<std::string> Lines = SplitLines(Read.Out, "\n");
   ASSERT_FALSE(Lines.empty());
