@@ -235,11 +235,23 @@ template <class Divider> constexpr Ext80 NormalQuotient(bool Sign, ExtParts P, E
   const wide::U128 Dividend = {P.Significand >> Larger, (P.Significand << 63) & (0 - (std::uint64_t)Larger)};
   std::uint64_t Remainder = 0;
   const std::uint64_t Whole = Divide(Dividend, Remainder);
-  // Below, at or above half: 1, LEAD or LEAD | 1; 0 for an exact quotient.
   const std::uint64_t Other = Q.Significand - Remainder;
+  const int Exp = P.Exponent - Q.Exponent - 1 + Larger;
+  int Biased = Exp + BIAS;
+  if (Biased >= 1 && Biased < EXP_ALL - 1) {
+    // A normal result: up when the rest is above half, or at half with an
+    // odd quotient; a carry out of 64 bits stays within the range.
+    std::uint64_t Kept = Whole + ((Remainder > Other) | ((Remainder == Other) & (Whole & 1)));
+    if (Kept == 0) {
+      Kept = LEAD;
+      ++Biased;
+    }
+    return Signed(Sign, {Kept, (std::uint16_t)Biased});
+  }
+  // Below, at or above half: 1, LEAD or LEAD | 1; 0 for an exact quotient.
   const std::uint64_t Inexact = Remainder != 0;
   const std::uint64_t Rest = (Inexact & (Remainder >= Other)) << 63 | (Inexact & (Remainder != Other));
-  return RoundNormalized(Sign, P.Exponent - Q.Exponent - 1 + Larger, {Whole, Rest});
+  return RoundNormalized(Sign, Exp, {Whole, Rest});
 }
 
 constexpr Ext80 Quotient(Ext80 A, Ext80 B) {
