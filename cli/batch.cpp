@@ -13,9 +13,10 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <pthread.h>
 #include <sched.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -85,12 +86,13 @@ BOOL IsStandard(const char *Path) {
   return Path[0] == '-' && Path[1] == '\0';
 }
 
-// A line of a chunk without its line feed and carriage return.
+// The bytes of a chunk's line before its line feed.
 std::size_t LineLength(const char *Line, const char *End) {
   const char *Feed = (const char *)std::memchr(Line, '\n', (std::size_t)(End - Line));
   return (std::size_t)(Feed - Line);
 }
 
+// The same without the carriage return of a CR LF line end.
 std::size_t Trimmed(const char *Line, std::size_t Length) {
   return Length > 0 && Line[Length - 1] == '\r' ? Length - 1 : Length;
 }
@@ -147,8 +149,13 @@ void FillSlot(BATCH *Batch, SLOT *Slot) {
   Slot->Consumed = Batch->Reader.Consumed;
 }
 
-void Worker(BATCH *Batch) {
-  std::unique_ptr<SCRATCH> Scratch(new SCRATCH);
+// A worker thread and the scratch space it owns.
+typedef struct _WORKER {
+  BATCH *Batch;
+  std::unique_ptr<SCRATCH> Scratch;
+} WORKER;
+
+void Worker(BATCH *Batch, SCRATCH *Scratch) {
   std::unique_lock<std::mutex> Held(Batch->Lock);
   for (;;) {
     Batch->WorkReady.wait(Held, [Batch] { return Batch->Taken < Batch->Filled || Batch->fInputDone || Batch->fStop; });
@@ -156,7 +163,7 @@ void Worker(BATCH *Batch) {
       return;
     SLOT *Slot = &Batch->Slots[Batch->Taken++ % Batch->Slots.size()];
     Held.unlock();
-    ProcessChunk(Batch, Slot, Scratch.get());
+    ProcessChunk(Batch, Slot, Scratch);
     Held.lock();
     Slot->State = SLOT_DONE;
     Batch->ChunkDone.notify_one();
@@ -221,27 +228,61 @@ void ReadAll(BATCH *Batch) {
   }
 }
 
-void RunThreads(BATCH *Batch, unsigned Jobs) {
-  std::vector<std::thread> Workers;
-  for (unsigned I = 0; I < Jobs; ++I)
-    Workers.emplace_back(Worker, Batch);
-  std::thread Writing(Writer, Batch);
-  ReadAll(Batch);
-  for (std::thread &Each : Workers)
-    Each.join();
-  Writing.join();
+void *StartWorker(void *Started) {
+  Worker(((WORKER *)Started)->Batch, ((WORKER *)Started)->Scratch.get());
+  return nullptr;
 }
 
-// One thread: read, solve and write each chunk in turn.
-void RunInline(BATCH *Batch) {
-  std::unique_ptr<SCRATCH> Scratch(new SCRATCH);
+void *StartWriter(void *Batch) {
+  Writer((BATCH *)Batch);
+  return nullptr;
+}
+
+// Runs the batch on Jobs workers, or on as many as the system lets start
+// (threads and their scratch space). FALSE, with nothing read or written
+// yet, when not even one worker and the writer could start: the caller
+// then runs the batch on its own.
+BOOL RunThreads(BATCH *Batch, unsigned Jobs) {
+  std::vector<WORKER> Started(Jobs);
+  std::vector<pthread_t> Workers;
+  for (WORKER &Each : Started) {
+    Each.Batch = Batch;
+    Each.Scratch.reset(new (std::nothrow) SCRATCH);
+    pthread_t Thread;
+    if (!Each.Scratch || pthread_create(&Thread, nullptr, StartWorker, &Each) != 0)
+      break;
+    Workers.push_back(Thread);
+  }
+  pthread_t Writing;
+  BOOL fWriter = !Workers.empty() && pthread_create(&Writing, nullptr, StartWriter, Batch) == 0;
+  if (fWriter) {
+    ReadAll(Batch);
+  } else {
+    std::lock_guard<std::mutex> Held(Batch->Lock);
+    Batch->fStop = TRUE;
+    Batch->WorkReady.notify_all();
+  }
+  for (pthread_t Thread : Workers)
+    pthread_join(Thread, nullptr);
+  if (fWriter)
+    pthread_join(Writing, nullptr);
+  return fWriter;
+}
+
+// One thread: read, solve and write each chunk in turn. FALSE when its
+// scratch space cannot be had.
+BOOL RunInline(BATCH *Batch) {
+  std::unique_ptr<SCRATCH> Scratch(new (std::nothrow) SCRATCH);
+  if (!Scratch)
+    return FALSE;
   SLOT *Slot = &Batch->Slots[0];
   while (Slot->In->Lines > 0) {
     ProcessChunk(Batch, Slot, Scratch.get());
     if (!WriteChunk(Batch, Slot))
-      return;
+      return TRUE;
     FillSlot(Batch, Slot);
   }
+  return TRUE;
 }
 
 // The header: the first line that is not blank. Its chunk goes on with
@@ -287,6 +328,11 @@ void SetDefaults(const CLIARGS *Args, BATCHDEFAULTS *Defaults) {
   Defaults->FirstPayment = Args->fFirstPayment ? Args->FirstPayment : FirstPaymentMonthAt(std::time(nullptr));
 }
 
+int OutOfMemory() {
+  ShowFailure("batch", "out of memory", "");
+  return STATUS_OUTPUT;
+}
+
 // The system's text for the error, in English under any locale.
 int InputFailed(const char *Path, int Error) {
   const char *Reason = strerrordesc_np(Error);
@@ -328,7 +374,9 @@ int Run(BATCH *Batch, int fd, unsigned long long InputSize) {
   // while does not stall the others behind the ordered writer.
   Batch->Slots.resize(Jobs > 1 ? 4 * Jobs + 4 : 1);
   std::size_t Count = Batch->Slots.size();
-  Batch->Chunks.reset(new BATCHCHUNK[Count]);
+  Batch->Chunks.reset(new (std::nothrow) BATCHCHUNK[Count]);
+  if (!Batch->Chunks)
+    return OutOfMemory();
   for (std::size_t I = 0; I < Count; ++I) {
     Batch->Slots[I].State = SLOT_FREE;
     Batch->Slots[I].In = &Batch->Chunks[I];
@@ -350,12 +398,14 @@ int Run(BATCH *Batch, int fd, unsigned long long InputSize) {
     return OutputFailed(&Batch->Output, Args->pszOutput, Batch->Mort.szCantOpen);
   const char *Head = BatchResultHeader(Batch->Format);
   OutputWrite(&Batch->Output, Head, std::strlen(Head));
-  if (Jobs > 1) {
-    Batch->Slots[0].State = SLOT_FILLED;
-    Batch->Filled = 1;
-    RunThreads(Batch, Jobs);
-  } else {
-    RunInline(Batch);
+  Batch->Slots[0].State = SLOT_FILLED;
+  Batch->Filled = 1;
+  if ((Jobs == 1 || !RunThreads(Batch, Jobs)) && !RunInline(Batch)) {
+    // Nothing was written: a file keeps what it held.
+    if (Batch->Output.fFile)
+      Batch->Output.File.fFailed = TRUE;
+    OutputClose(&Batch->Output);
+    return OutOfMemory();
   }
   return Finish(Batch);
 }
@@ -367,7 +417,9 @@ int RunBatch(const CLIARGS *Args) {
     std::fprintf(stderr, "korvane-cli: a batch writes csv or json, not svg\n");
     return STATUS_USAGE;
   }
-  std::unique_ptr<BATCH> Batch(new BATCH);
+  std::unique_ptr<BATCH> Batch(new (std::nothrow) BATCH);
+  if (!Batch)
+    return OutOfMemory();
   Batch->Args = Args;
   Batch->Format = Args->Format;
   Batch->Mort = MORT{};
