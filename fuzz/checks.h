@@ -33,3 +33,10 @@ const char *CheckSchedule(const std::uint8_t *Data, std::size_t Size);
 // months, principal, APR, payment) through the solver and the schedule.
 // Every result must have the same bits in both arithmetics.
 const char *CheckExt80(const std::uint8_t *Data, std::size_t Size);
+
+// A batch's header line and one loan line (the input split at its first
+// line feed), read, solved and written as korvane-cli's batches do: header
+// reasons and result rows hold printable ASCII only, a row fits its buffer
+// and ends with its line end, a CSV row has ten fields and closed quotes,
+// and a solved loan's total is the same side by side as one by one.
+const char *CheckBatch(const std::uint8_t *Data, std::size_t Size);

@@ -21,6 +21,7 @@ const TARGET TARGETS[] = {
     {"format",   CheckFormat  },
     {"schedule", CheckSchedule},
     {"ext80",    CheckExt80   },
+    {"batch",    CheckBatch   },
 };
 
 TEST(ReplayCorpus, EverySavedInputHoldsItsTargetsProperties) {

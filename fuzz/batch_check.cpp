@@ -1,0 +1,93 @@
+// One batch line as korvane-cli reads it: the input's first line is the
+// header, the rest one loan line. Beyond "no crash, no overrun, no hang":
+//   - a refused header gives a reason of printable ASCII;
+//   - the loan's result row, in CSV and in JSON Lines, fits its buffer,
+//     holds printable ASCII only and ends with its own line end, nowhere
+//     else; the CSV row has ten fields and closes every quote, the JSON
+//     row is one object;
+//   - a solved loan's total interest is the same bits side by side as one
+//     by one.
+#include "fuzz/checks.h"
+
+#include "Korvane.h"
+#include "cli/batchline.h"
+#include "loan/totals.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+bool Printable(const char *Text, std::size_t Length) {
+  for (std::size_t I = 0; I < Length; ++I)
+    if ((unsigned char)Text[I] < 0x20 || (unsigned char)Text[I] > 0x7e)
+      return false;
+  return true;
+}
+
+// The fields of a CSV row without its line end; -1 when a quote is open.
+int CsvFields(const char *Row, std::size_t Length) {
+  int Fields = 1;
+  bool fQuoted = false;
+  for (std::size_t I = 0; I < Length; ++I) {
+    if (Row[I] == '"')
+      fQuoted = !fQuoted;
+    else if (Row[I] == ',' && !fQuoted)
+      ++Fields;
+  }
+  return fQuoted ? -1 : Fields;
+}
+
+const char *CheckRow(const BATCHLOAN *Loan, FORMAT Format) {
+  std::vector<char> Out(BATCH_RESULT_MAX);
+  std::size_t Length = FormatBatchResult(Loan, Format, Out.data());
+  if (Length >= BATCH_RESULT_MAX || std::strlen(Out.data()) != Length)
+    return "a result row does not end inside its buffer";
+  const char *End = Format == FORMAT_JSON ? "}\n" : "\r\n";
+  std::size_t Body = Length - std::strlen(End);
+  if (Length < std::strlen(End) || std::strcmp(Out.data() + Body, End) != 0)
+    return "a result row does not end with its line end";
+  if (Format == FORMAT_JSON)
+    Body += 1; // the closing brace is part of the object
+  if (!Printable(Out.data(), Body))
+    return "a result row holds a byte that is not printable ASCII";
+  if (Format == FORMAT_JSON && Out[0] != '{')
+    return "a JSON row is not one object";
+  if (Format != FORMAT_JSON && CsvFields(Out.data(), Body) != 10)
+    return "a CSV row does not have ten fields";
+  return nullptr;
+}
+
+} // namespace
+
+const char *CheckBatch(const std::uint8_t *Data, std::size_t Size) {
+  const char *Text = (const char *)Data;
+  const char *Feed = (const char *)std::memchr(Text, '\n', Size);
+  std::size_t HeaderLength = Feed ? (std::size_t)(Feed - Text) : Size;
+  BATCHHEADER Header;
+  char Reason[BATCH_REASON_MAX];
+  if (!ReadBatchHeader(Text, HeaderLength, &Header, Reason))
+    return Printable(Reason, std::strlen(Reason)) ? nullptr : "a header's reason is not printable ASCII";
+  if (!Feed)
+    return nullptr;
+  // The line alone in a block of its own size, as the reader hands it over.
+  std::vector<char> Line(Feed + 1, Text + Size);
+  static MORT Mort = {};
+  if (Mort.MonthName[0][0] == '\0')
+    Initialize(&Mort);
+  static const BATCHDEFAULTS Defaults = {
+      SOLVE_PAYMENT, "100000", "6", "", 360, {1, 2, 2025}
+  };
+  BATCHLOAN Loan;
+  ReadBatchLoan(Line.data(), Line.size(), &Header, &Defaults, &Mort, &Loan);
+  if (Loan.Status == BATCH_OK) {
+    Loan.Total = ScheduleTotal(&Loan.Loan, Loan.Rows);
+    double SideBySide;
+    ScheduleTotals(&Loan.Loan, &Loan.Rows, &SideBySide, 1);
+    if (std::memcmp(&SideBySide, &Loan.Total, sizeof SideBySide) != 0)
+      return "the total side by side differs from the one by one";
+  }
+  if (const char *Why = CheckRow(&Loan, FORMAT_CSV))
+    return Why;
+  return CheckRow(&Loan, FORMAT_JSON);
+}
