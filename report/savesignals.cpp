@@ -89,8 +89,14 @@ void SaveSignalsGuard() {
   for (int I = 0; I < ENDING_COUNT; ++I) {
     Guard.fInstalled[I] = 0;
     // A signal the program ignores stays ignored: it never ends the save.
-    if (sigaction(ENDING[I], nullptr, &Guard.Previous[I]) == 0 && Guard.Previous[I].sa_handler != SIG_IGN)
-      Guard.fInstalled[I] = sigaction(ENDING[I], &Cleanup, nullptr) == 0;
+    // Marked before the handler goes in: a signal that arrives as soon as it
+    // is in must find the action to restore, or it would raise itself again
+    // and again.
+    if (sigaction(ENDING[I], nullptr, &Guard.Previous[I]) == 0 && Guard.Previous[I].sa_handler != SIG_IGN) {
+      Guard.fInstalled[I] = 1;
+      if (sigaction(ENDING[I], &Cleanup, nullptr) != 0)
+        Guard.fInstalled[I] = 0;
+    }
   }
 }
 
