@@ -31,9 +31,6 @@
 
 namespace {
 
-const char STANDARD_INPUT[] = "standard input";
-const char STANDARD_OUTPUT[] = "standard output";
-
 enum SLOTSTATE { SLOT_FREE, SLOT_FILLED, SLOT_DONE };
 
 typedef struct _SLOT {
@@ -81,10 +78,6 @@ typedef struct _BATCH {
   std::size_t Filled, Taken, Written; // chunks so far
   BOOL fInputDone, fStop;
 } BATCH;
-
-BOOL IsStandard(const char *Path) {
-  return Path[0] == '-' && Path[1] == '\0';
-}
 
 // The bytes of a chunk's line before its line feed.
 std::size_t LineLength(const char *Line, const char *End) {
@@ -336,17 +329,7 @@ int OutOfMemory() {
 // The system's text for the error, in English under any locale.
 int InputFailed(const char *Path, int Error) {
   const char *Reason = strerrordesc_np(Error);
-  ShowFailure(IsStandard(Path) ? STANDARD_INPUT : Path, "the batch could not be read", Reason ? Reason : "");
-  return STATUS_OUTPUT;
-}
-
-// A closed pipe ends the run quietly, as a single run's does.
-int OutputFailed(const OUTPUT *Output, const char *Path, const char *Text) {
-  if (OutputError(Output) == EPIPE)
-    EndForClosedPipe();
-  char Reason[REPORTFILE_REASON_MAX];
-  OutputReason(Output, Reason);
-  ShowFailure(IsStandard(Path) ? STANDARD_OUTPUT : Path, Text, Reason);
+  ShowFailure(IsStandardStream(Path) ? STANDARD_INPUT : Path, "the batch could not be read", Reason ? Reason : "");
   return STATUS_OUTPUT;
 }
 
@@ -362,8 +345,9 @@ int Finish(BATCH *Batch) {
     return InputFailed(Batch->Args->pszBatch, Batch->Reader.Error);
   }
   if (!OutputClose(&Batch->Output))
-    return OutputFailed(&Batch->Output, Path,
-                        IsStandard(Path) ? "the output could not be written whole" : Batch->Mort.szCantWrite);
+    return ShowOutputFailure(&Batch->Output, Path,
+                             IsStandardStream(Path) ? "the output could not be written whole"
+                                                    : Batch->Mort.szCantWrite);
   return Batch->fAllOk ? STATUS_DONE : STATUS_REFUSED;
 }
 
@@ -391,11 +375,11 @@ int Run(BATCH *Batch, int fd, unsigned long long InputSize) {
     return InputFailed(Args->pszBatch, Batch->Reader.Error);
   char Reason[BATCH_REASON_MAX];
   if (fHeader && !ReadBatchHeader(Header, HeaderLength, &Batch->Header, Reason)) {
-    ShowFailure(IsStandard(Args->pszBatch) ? STANDARD_INPUT : Args->pszBatch, Reason, "");
+    ShowFailure(IsStandardStream(Args->pszBatch) ? STANDARD_INPUT : Args->pszBatch, Reason, "");
     return STATUS_USAGE;
   }
   if (!OutputOpen(&Batch->Output, Args->pszOutput))
-    return OutputFailed(&Batch->Output, Args->pszOutput, Batch->Mort.szCantOpen);
+    return ShowOutputFailure(&Batch->Output, Args->pszOutput, Batch->Mort.szCantOpen);
   const char *Head = BatchResultHeader(Batch->Format);
   OutputWrite(&Batch->Output, Head, std::strlen(Head));
   Batch->Slots[0].State = SLOT_FILLED;
@@ -432,7 +416,7 @@ int RunBatch(const CLIARGS *Args) {
   Batch->fInputDone = Batch->fStop = FALSE;
 
   int fd = STDIN_FILENO;
-  if (!IsStandard(Args->pszBatch)) {
+  if (!IsStandardStream(Args->pszBatch)) {
     do
       fd = open(Args->pszBatch, O_RDONLY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);

@@ -22,8 +22,6 @@
 
 namespace {
 
-const char STANDARD_OUTPUT[] = "standard output";
-
 // The rows in one block, chained the way the table hands them out.
 PMORTRECORD AllocateRows(LONG Count) {
   if (Count == 0)
@@ -32,28 +30,13 @@ PMORTRECORD AllocateRows(LONG Count) {
   return Rows ? ChainRows(Rows, (std::size_t)Count) : nullptr;
 }
 
-BOOL IsStandardOutput(const char *Path) {
-  return Path[0] == '-' && Path[1] == '\0';
-}
-
-// A closed pipe ends the run quietly; any other failure names the output
-// and the system's reason.
-int OutputFailed(const OUTPUT *Output, const char *Path, const char *Text) {
-  if (OutputError(Output) == EPIPE)
-    EndForClosedPipe();
-  char Reason[REPORTFILE_REASON_MAX];
-  OutputReason(Output, Reason);
-  ShowFailure(IsStandardOutput(Path) ? STANDARD_OUTPUT : Path, Text, Reason);
-  return STATUS_OUTPUT;
-}
-
 // Writes a fixed text (the usage, the version) to standard output.
 int Print(const char *Text) {
   static OUTPUT Output;
   OutputOpen(&Output, "-");
   OutputWrite(&Output, Text, std::strlen(Text));
   if (!OutputClose(&Output))
-    return OutputFailed(&Output, "-", "the text could not be written whole");
+    return ShowOutputFailure(&Output, "-", "the text could not be written whole");
   return STATUS_DONE;
 }
 
@@ -86,14 +69,15 @@ int Run(const CLIARGS *Args) {
   static OUTPUT Output;
   if (!OutputOpen(&Output, Args->pszOutput)) {
     std::free(Rows);
-    return OutputFailed(&Output, Args->pszOutput, Mort.szCantOpen);
+    return ShowOutputFailure(&Output, Args->pszOutput, Mort.szCantOpen);
   }
   DOCUMENT Document = {&Mort, Args->Radio, Start, Rows};
   WriteDocument(&Output, Args->Format, &Document);
   std::free(Rows);
   if (!OutputClose(&Output))
-    return OutputFailed(&Output, Args->pszOutput,
-                        IsStandardOutput(Args->pszOutput) ? "the output could not be written whole" : Mort.szCantWrite);
+    return ShowOutputFailure(&Output, Args->pszOutput,
+                             IsStandardStream(Args->pszOutput) ? "the output could not be written whole"
+                                                               : Mort.szCantWrite);
   return STATUS_DONE;
 }
 

@@ -1,6 +1,7 @@
 // Failure messages and the quiet end after a closed pipe.
 #include "cli/message.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -26,4 +27,17 @@ void EndForClosedPipe() {
   std::signal(SIGPIPE, SIG_DFL);
   std::raise(SIGPIPE);
   std::_Exit(STATUS_OUTPUT);
+}
+
+BOOL IsStandardStream(const char *Path) {
+  return Path[0] == '-' && Path[1] == '\0';
+}
+
+int ShowOutputFailure(const OUTPUT *Output, const char *Path, const char *Text) {
+  if (OutputError(Output) == EPIPE)
+    EndForClosedPipe();
+  char Reason[REPORTFILE_REASON_MAX];
+  OutputReason(Output, Reason);
+  ShowFailure(IsStandardStream(Path) ? STANDARD_OUTPUT : Path, Text, Reason);
+  return STATUS_OUTPUT;
 }

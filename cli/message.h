@@ -3,6 +3,15 @@
 // tests only.
 #pragma once
 
+#include "cli/output.h"
+
+// What a message calls the standard streams.
+inline constexpr char STANDARD_INPUT[] = "standard input";
+inline constexpr char STANDARD_OUTPUT[] = "standard output";
+
+// Whether a file argument is "-", the standard stream.
+BOOL IsStandardStream(const char *Path);
+
 // Writes "korvane-cli: WHERE: TEXT (REASON)" and a line feed; the
 // parentheses are left out when Reason is empty.
 //   "out/x.txt", "Can't open file for saving!", "No such file or directory" ->
@@ -13,3 +22,10 @@ void ShowFailure(const char *Where, const char *Text, const char *Reason);
 // SIGPIPE (a shell reports status 141), even when the signal was ignored
 // or blocked.
 [[noreturn]] void EndForClosedPipe();
+
+// After Output failed on its way to Path: a closed pipe ends the run
+// quietly; any other failure shows Text with the output's name and the
+// system's reason. Returns STATUS_OUTPUT.
+//   "out/x.txt", no such folder, "Can't open file for saving!" ->
+//   "korvane-cli: out/x.txt: Can't open file for saving! (No such file or directory)"
+int ShowOutputFailure(const OUTPUT *Output, const char *Path, const char *Text);
