@@ -6,7 +6,6 @@
 #include <clocale>
 #include <csignal>
 #include <cstring>
-#include <dirent.h>
 #include <fstream>
 #include <set>
 #include <string>
@@ -15,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/saving.h"
 #include "support/support.h"
 
 namespace {
@@ -27,22 +27,6 @@ const std::string REPORT(1000, 'r');
 
 void Write(const std::string &Path, const std::string &Bytes) {
   std::ofstream(Path, std::ios::binary) << Bytes;
-}
-
-// Every name below Folder, so that a temporary file left behind shows.
-void ListInto(const std::string &Folder, std::set<std::string> &Names) {
-  DIR *Dir = opendir(Folder.c_str());
-  if (!Dir)
-    return;
-  while (dirent *Entry = readdir(Dir)) {
-    std::string Name = Entry->d_name;
-    if (Name == "." || Name == "..")
-      continue;
-    Names.insert(Folder + "/" + Name);
-    if (Entry->d_type == DT_DIR)
-      ListInto(Folder + "/" + Name, Names);
-  }
-  closedir(Dir);
 }
 
 BOOL Save(const char *Path, const std::string &Bytes) {
@@ -80,11 +64,8 @@ struct ReportFile : testing::Test {
     ASSERT_FALSE(Dir.empty());
     chmod(Dir.c_str(), 0777);
   }
-  std::set<std::string> Names() {
-    std::set<std::string> All;
-    ListInto(Dir, All);
-    return All;
-  }
+  // Every name below the folder, so that a temporary file left behind shows.
+  std::set<std::string> Names() { return NamesBelow(Dir); }
 };
 
 TEST_F(ReportFile, ReplacesALongerEarlierFileCompletely) {
@@ -92,7 +73,7 @@ TEST_F(ReportFile, ReplacesALongerEarlierFileCompletely) {
   Write(Path, EARLIER + EARLIER);
   ASSERT_TRUE(Save(Path.c_str(), "short\r\n"));
   EXPECT_EQ(ReadFile(Path), "short\r\n");
-  EXPECT_EQ(Names(), std::set<std::string>{Path});
+  EXPECT_EQ(Names(), std::set<std::string>{"report.txt"});
 }
 
 TEST_F(ReportFile, NewFileGetsTheUsualModeAndAnOldOneKeepsItsOwn) {

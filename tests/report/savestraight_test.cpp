@@ -20,18 +20,8 @@ namespace {
 
 const std::string REPORT(100000, 'r');
 
-struct SAVED {
-  bool fSaved;
-  std::string Reason;
-};
-
 SAVED Save(const std::string &Path, const std::string &Bytes = REPORT) {
-  REPORTFILE File;
-  bool fSaved = ReportFileOpen(&File, Path.c_str()) && ReportFileWrite(&File, Bytes.data(), Bytes.size());
-  fSaved = ReportFileCommit(&File) && fSaved;
-  char Reason[REPORTFILE_REASON_MAX];
-  ReportFileReason(&File, Reason);
-  return {fSaved, Reason};
+  return SaveBytes(Path, Bytes);
 }
 
 TEST(SaveStraight, ADescriptorNamedByPathKeepsItsFileAndFlags) {

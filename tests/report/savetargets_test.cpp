@@ -40,19 +40,8 @@ struct stat Stat(const std::string &Path) {
   return Info;
 }
 
-// What one save gave: whether it succeeded and the reason it gave.
-struct SAVED {
-  bool fSaved;
-  std::string Reason;
-};
-
 SAVED Save(const std::string &Path, const std::string &Bytes = REPORT) {
-  REPORTFILE File;
-  bool fSaved = ReportFileOpen(&File, Path.c_str()) && ReportFileWrite(&File, Bytes.data(), Bytes.size());
-  fSaved = ReportFileCommit(&File) && fSaved;
-  char Reason[REPORTFILE_REASON_MAX];
-  ReportFileReason(&File, Reason);
-  return {fSaved, Reason};
+  return SaveBytes(Path, Bytes);
 }
 
 // The same save in a child process running as User (root stays root).

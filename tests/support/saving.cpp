@@ -6,12 +6,15 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include "report/reportfile.h"
 
 namespace {
 
@@ -66,11 +69,20 @@ bool RefuseUnnamedFiles() {
   if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &Filter) != 0)
     return false;
   // Proves the filter works here: under an emulator it may see other calls.
-  const char *Folder = std::getenv("TMPDIR");
-  int Probe = open(Folder && *Folder ? Folder : "/tmp", O_TMPFILE | O_WRONLY, 0600);
+  std::error_code Error;
+  int Probe = open(std::filesystem::temp_directory_path(Error).c_str(), O_TMPFILE | O_WRONLY, 0600);
   if (Probe >= 0) {
     close(Probe);
     return false;
   }
   return errno == EOPNOTSUPP;
+}
+
+SAVED SaveBytes(const std::string &Path, const std::string &Bytes) {
+  REPORTFILE File;
+  bool fSaved = ReportFileOpen(&File, Path.c_str()) && ReportFileWrite(&File, Bytes.data(), Bytes.size());
+  fSaved = ReportFileCommit(&File) && fSaved;
+  char Reason[REPORTFILE_REASON_MAX];
+  ReportFileReason(&File, Reason);
+  return {fSaved, Reason};
 }

@@ -1,10 +1,20 @@
-// Helpers for the tests of saving: what a folder holds, so that a file left
-// behind shows, and a way to make this process save as it would on a file
-// system without unnamed files. Tests only.
+// Helpers for the tests of saving: one save, what a folder holds (so that a
+// file left behind shows), and a way to make this process save as it would
+// on a file system without unnamed files. Tests only.
 #pragma once
 
 #include <set>
 #include <string>
+
+// What one save gave: whether it succeeded and the reason it gave ("" when
+// it did).
+struct SAVED {
+  bool fSaved;
+  std::string Reason;
+};
+
+// Saves Bytes to Path as the programs do: open, write, commit.
+SAVED SaveBytes(const std::string &Path, const std::string &Bytes);
 
 // Every name below Folder, as paths relative to it, folders included.
 std::set<std::string> NamesBelow(const std::string &Folder);
