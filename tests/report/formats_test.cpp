@@ -10,17 +10,9 @@
 #include "report/json.h"
 #include "report/month.h"
 #include "report/report.h"
+#include "row.h"
 
 namespace {
-
-MORTRECORD Row(const char *Date, const char *P, const char *I, const char *R, const char *T) {
-  MORTRECORD Record{};
-  std::strcpy(Record.Date, Date);
-  const char *Money[4] = {P, I, R, T};
-  for (int Column = 0; Column < 4; ++Column)
-    std::strcpy(Record.Money[Column], Money[Column]);
-  return Record;
-}
 
 struct RowWriters : testing::Test {
   MORT Mort{};

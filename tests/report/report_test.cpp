@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "loan/schedule.h"
+#include "row.h"
 
 namespace {
 
@@ -74,15 +75,6 @@ TEST_F(ReportHead, WidestNumbersStayWithinTheBuffer) {
   std::string Text = Head(-Max, -Max, -Max, -Max);
   EXPECT_LT(Text.size(), REPORT_HEAD_MAX);
   EXPECT_EQ(Text.substr(Text.size() - std::strlen(HEAD_TABLE)), HEAD_TABLE);
-}
-
-MORTRECORD Row(const char *Date, const char *P, const char *I, const char *R, const char *T) {
-  MORTRECORD Record{};
-  std::strcpy(Record.Date, Date);
-  const char *Money[4] = {P, I, R, T};
-  for (int Column = 0; Column < 4; ++Column)
-    std::strcpy(Record.Money[Column], Money[Column]);
-  return Record;
 }
 
 std::string RowLine(const MORTRECORD &Record) {
