@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "loan/extended.h"
+#include "loan/monthstep.h"
 #include "loan/numtext.h"
 
 namespace {
@@ -117,19 +118,15 @@ void FillScheduleWith(PMORTRECORD First, const LOAN *Loan, CDATE Start, const ch
     Row->DateString = Row->Date;
     NextMonth(&Month);
 
-    double Interest = ToDouble(Widen<Ext>(Balance) * Loan->MonthYield);
+    double Interest = AddMonthInterest<Ext>(&Balance, &Total, Loan->MonthYield);
     SetMoney<Ext>(Row, 1, Interest);
-    Balance = ToDouble(Widen<Ext>(Balance) + Interest);
-    Total = ToDouble(Widen<Ext>(Total) + Interest);
     // The final payment is smaller: it clears what is still owed. A
     // not-a-number balance takes the full payment.
     if (Balance < Loan->Payment)
       SetMoney<Ext>(Row, 0, ToDouble(Widen<Ext>(Balance) - Interest));
     else
       SetMoney<Ext>(Row, 0, ToDouble(Widen<Ext>(Loan->Payment) - Interest));
-    Balance = ToDouble(Widen<Ext>(Balance) - Loan->Payment);
-    if (Balance < 0.0)
-      Balance = 0.0;
+    TakePayment<Ext>(&Balance, Loan->Payment);
     SetMoney<Ext>(Row, 2, Balance);
     SetMoney<Ext>(Row, 3, Total);
   }

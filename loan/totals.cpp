@@ -12,18 +12,14 @@
 #include <cstring>
 
 #include "loan/extended.h"
+#include "loan/monthstep.h"
 
 namespace {
 
-// One month of the schedule: interest on the balance, added to the balance
-// and to the total, then the payment, the balance cut at zero.
+// One month of the schedule, as the row builder takes it.
 void ReferenceStep(double *Balance, double *Total, const LOAN *Loan) {
-  double Interest = ToDouble(Widen<Extended>(*Balance) * Loan->MonthYield);
-  *Balance = ToDouble(Widen<Extended>(*Balance) + Interest);
-  *Total = ToDouble(Widen<Extended>(*Total) + Interest);
-  *Balance = ToDouble(Widen<Extended>(*Balance) - Loan->Payment);
-  if (*Balance < 0.0)
-    *Balance = 0.0;
+  AddMonthInterest<Extended>(Balance, Total, Loan->MonthYield);
+  TakePayment<Extended>(Balance, Loan->Payment);
 }
 
 double ReferenceTotal(const LOAN *Loan, LONG Rows) {
