@@ -8,13 +8,13 @@
 #include "report/chartdata.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "loan/numtext.h"
 #include "report/report.h"
 
 namespace {
+
 // Page geometry in SVG user units.
 constexpr double WIDTH = 960, HEIGHT = 660;
 constexpr double PLOT_LEFT = 100, PLOT_RIGHT = 860;
