@@ -6,7 +6,6 @@
 #include <clocale>
 #include <csignal>
 #include <cstring>
-#include <fstream>
 #include <set>
 #include <string>
 #include <sys/resource.h>
@@ -24,10 +23,6 @@ constexpr uid_t NOBODY = 65534;
 
 const std::string EARLIER = "an earlier, longer report that must survive every failed save\r\n";
 const std::string REPORT(1000, 'r');
-
-void Write(const std::string &Path, const std::string &Bytes) {
-  std::ofstream(Path, std::ios::binary) << Bytes;
-}
 
 BOOL Save(const char *Path, const std::string &Bytes) {
   REPORTFILE File;
@@ -70,7 +65,7 @@ struct ReportFile : testing::Test {
 
 TEST_F(ReportFile, ReplacesALongerEarlierFileCompletely) {
   std::string Path = Dir + "/report.txt";
-  Write(Path, EARLIER + EARLIER);
+  WriteBytes(Path, EARLIER + EARLIER);
   ASSERT_TRUE(Save(Path.c_str(), "short\r\n"));
   EXPECT_EQ(ReadFile(Path), "short\r\n");
   EXPECT_EQ(Names(), std::set<std::string>{"report.txt"});
@@ -79,7 +74,7 @@ TEST_F(ReportFile, ReplacesALongerEarlierFileCompletely) {
 TEST_F(ReportFile, NewFileGetsTheUsualModeAndAnOldOneKeepsItsOwn) {
   mode_t Mask = umask(022);
   std::string Fresh = Dir + "/fresh.txt", Kept = Dir + "/kept.txt";
-  Write(Kept, EARLIER);
+  WriteBytes(Kept, EARLIER);
   chmod(Kept.c_str(), 0640);
   EXPECT_TRUE(Save(Fresh.c_str(), REPORT));
   EXPECT_TRUE(Save(Kept.c_str(), REPORT));
@@ -93,7 +88,7 @@ TEST_F(ReportFile, NewFileGetsTheUsualModeAndAnOldOneKeepsItsOwn) {
 
 TEST_F(ReportFile, WritesThroughASymbolicLink) {
   std::string Real = Dir + "/real.txt", Link = Dir + "/link.txt", Dangling = Dir + "/dangling.txt";
-  Write(Real, EARLIER);
+  WriteBytes(Real, EARLIER);
   ASSERT_EQ(symlink("real.txt", Link.c_str()), 0);
   ASSERT_EQ(symlink("new.txt", Dangling.c_str()), 0);
   EXPECT_TRUE(Save(Link.c_str(), REPORT));
@@ -106,16 +101,9 @@ TEST_F(ReportFile, WritesThroughASymbolicLink) {
 }
 
 TEST_F(ReportFile, FailedSaveLeavesTheEarlierFileAndNoTemporary) {
-  mkdir((Dir + "/ro").c_str(), 0777);
-  Write(Dir + "/ro/report.txt", EARLIER);
-  chmod((Dir + "/ro/report.txt").c_str(), 0666);
-  chmod((Dir + "/ro").c_str(), 0555);
-  Write(Dir + "/readonly.txt", EARLIER);
-  chmod((Dir + "/readonly.txt").c_str(), 0444);
-  Write(Dir + "/full.txt", EARLIER);
+  ASSERT_TRUE(MakeRefusedTargets(Dir, EARLIER));
+  WriteBytes(Dir + "/full.txt", EARLIER);
   chmod((Dir + "/full.txt").c_str(), 0666);
-  mkdir((Dir + "/folder").c_str(), 0777);
-  ASSERT_EQ(symlink("loop", (Dir + "/loop").c_str()), 0);
   static const struct {
     const char *Name;
     std::string Path;

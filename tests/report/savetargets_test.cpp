@@ -30,10 +30,6 @@ constexpr uid_t SOMEONE = 4321;
 const std::string EARLIER = "an earlier, longer report that a failed save must leave whole\r\n";
 const std::string REPORT = "the new report\r\n";
 
-void Write(const std::string &Path, const std::string &Bytes) {
-  std::ofstream(Path, std::ios::binary) << Bytes;
-}
-
 struct stat Stat(const std::string &Path) {
   struct stat Info = {};
   EXPECT_EQ(lstat(Path.c_str(), &Info), 0) << Path;
@@ -138,7 +134,7 @@ TEST_F(SaveTargets, LinksStayAndTheFileTheyNameIsReplaced) {
     SCOPED_TRACE(Case.Name);
     TempFolder Here;
     mkdir((Here / "sub").c_str(), 0755);
-    Write(Here / "real.txt", EARLIER);
+    WriteBytes(Here / "real.txt", EARLIER);
     std::set<std::string> Before = {"real.txt", "sub"};
     for (const auto &[Name, To] : Case.Links) {
       std::string Target = To[0] == '@' ? Here.Path() + To.substr(1) : To;
@@ -166,14 +162,7 @@ TEST_F(SaveTargets, DanglingLinkGetsItsFileMade) {
 }
 
 TEST_F(SaveTargets, EachRefusalNamesItsStepAndReason) {
-  mkdir((Dir + "/ro").c_str(), 0777);
-  Write(Dir + "/ro/report.txt", EARLIER);
-  chmod((Dir + "/ro/report.txt").c_str(), 0666);
-  chmod((Dir + "/ro").c_str(), 0555);
-  Write(Dir + "/readonly.txt", EARLIER);
-  chmod((Dir + "/readonly.txt").c_str(), 0444);
-  mkdir((Dir + "/folder").c_str(), 0777);
-  ASSERT_EQ(symlink("loop", (Dir + "/loop").c_str()), 0);
+  ASSERT_TRUE(MakeRefusedTargets(Dir, EARLIER));
   ASSERT_EQ(symlink("b", (Dir + "/a").c_str()), 0);
   ASSERT_EQ(symlink("a", (Dir + "/b").c_str()), 0);
   ASSERT_EQ(symlink("folder", (Dir + "/tofolder").c_str()), 0);
@@ -214,10 +203,10 @@ TEST_F(SaveTargets, PlantedNamesInAStickyFolderAreRefused) {
   std::string Shared = Dir + "/shared", Victim = Dir + "/victim.txt";
   ASSERT_EQ(mkdir(Shared.c_str(), 01777), 0);
   ASSERT_EQ(chmod(Shared.c_str(), 01777), 0);
-  Write(Victim, EARLIER);
+  WriteBytes(Victim, EARLIER);
   ASSERT_EQ(symlink(Victim.c_str(), (Shared + "/report.txt").c_str()), 0);
   ASSERT_EQ(lchown((Shared + "/report.txt").c_str(), NOBODY, NOBODY), 0);
-  Write(Shared + "/planted.txt", EARLIER);
+  WriteBytes(Shared + "/planted.txt", EARLIER);
   ASSERT_EQ(chown((Shared + "/planted.txt").c_str(), NOBODY, NOBODY), 0);
   chmod((Shared + "/planted.txt").c_str(), 0666);
   static const struct {
@@ -246,12 +235,12 @@ TEST_F(SaveTargets, PlantedNamesInAStickyFolderAreRefused) {
 // A file a new one cannot stand in for is written in place: every name and
 // the owner stay, and a shorter report leaves nothing of the longer one.
 TEST_F(SaveTargets, FilesANewOneCannotReplaceAreWrittenInPlace) {
-  Write(Dir + "/linked.txt", EARLIER);
+  WriteBytes(Dir + "/linked.txt", EARLIER);
   ASSERT_EQ(link((Dir + "/linked.txt").c_str(), (Dir + "/other name.txt").c_str()), 0);
-  Write(Dir + "/theirs.txt", EARLIER);
+  WriteBytes(Dir + "/theirs.txt", EARLIER);
   ASSERT_EQ(chown((Dir + "/theirs.txt").c_str(), SOMEONE, NOBODY), 0);
   chmod((Dir + "/theirs.txt").c_str(), 0664);
-  Write(Dir + "/setgid.txt", EARLIER);
+  WriteBytes(Dir + "/setgid.txt", EARLIER);
   ASSERT_EQ(chown((Dir + "/setgid.txt").c_str(), NOBODY, NOBODY), 0);
   chmod((Dir + "/setgid.txt").c_str(), 02666);
   static const struct {
@@ -287,7 +276,7 @@ TEST_F(SaveTargets, FilesANewOneCannotReplaceAreWrittenInPlace) {
 TEST_F(SaveTargets, AReplacedFileKeepsItsOwnerAndMode) {
   if (geteuid() != 0)
     GTEST_SKIP() << "only root can give a new file another owner";
-  Write(Dir + "/theirs.txt", EARLIER);
+  WriteBytes(Dir + "/theirs.txt", EARLIER);
   ASSERT_EQ(chown((Dir + "/theirs.txt").c_str(), SOMEONE, NOBODY), 0);
   chmod((Dir + "/theirs.txt").c_str(), 0640);
   struct stat Old = Stat(Dir + "/theirs.txt");
@@ -323,7 +312,7 @@ TEST_F(SaveTargets, TemporaryFileIsNeverReadableByOthers) {
       TempFolder Here;
       std::string Path = Here / "report.txt";
       if (Case.Mode) {
-        Write(Path, EARLIER);
+        WriteBytes(Path, EARLIER);
         chmod(Path.c_str(), Case.Mode);
       }
       pid_t Child = fork();
@@ -378,8 +367,8 @@ TEST_F(SaveTargets, TheNameAKilledSaveLeftIsTakenOver) {
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Name);
     TempFolder Here;
-    Write(Here / "report.txt", EARLIER);
-    Write(Here / Name, EARLIER);
+    WriteBytes(Here / "report.txt", EARLIER);
+    WriteBytes(Here / Name, EARLIER);
     ASSERT_EQ(chown((Here / Name).c_str(), Case.Owner, 0), 0);
     std::set<std::string> Expected = {"report.txt"};
     if (Case.fTwoNames) {

@@ -6,10 +6,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -84,4 +86,19 @@ SAVED SaveBytes(const std::string &Path, const std::string &Bytes) {
   char Reason[REPORTFILE_REASON_MAX];
   ReportFileReason(&File, Reason);
   return {fSaved, Reason};
+}
+
+void WriteBytes(const std::string &Path, const std::string &Bytes) {
+  std::ofstream(Path, std::ios::binary) << Bytes;
+}
+
+bool MakeRefusedTargets(const std::string &Folder, const std::string &Earlier) {
+  mkdir((Folder + "/ro").c_str(), 0777);
+  WriteBytes(Folder + "/ro/report.txt", Earlier);
+  chmod((Folder + "/ro/report.txt").c_str(), 0666);
+  chmod((Folder + "/ro").c_str(), 0555);
+  WriteBytes(Folder + "/readonly.txt", Earlier);
+  chmod((Folder + "/readonly.txt").c_str(), 0444);
+  mkdir((Folder + "/folder").c_str(), 0777);
+  return symlink("loop", (Folder + "/loop").c_str()) == 0;
 }

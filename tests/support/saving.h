@@ -16,6 +16,15 @@ struct SAVED {
 // Saves Bytes to Path as the programs do: open, write, commit.
 SAVED SaveBytes(const std::string &Path, const std::string &Bytes);
 
+// Writes Bytes to Path, replacing what it held.
+void WriteBytes(const std::string &Path, const std::string &Bytes);
+
+// Makes in Folder the targets that every save must refuse at its opening:
+// ro/report.txt (holding Earlier) in a read-only folder, a read-only
+// readonly.txt (holding Earlier), a folder named folder and a link loop
+// named loop. FALSE when one of them cannot be made.
+bool MakeRefusedTargets(const std::string &Folder, const std::string &Earlier);
+
 // Every name below Folder, as paths relative to it, folders included.
 std::set<std::string> NamesBelow(const std::string &Folder);
 
