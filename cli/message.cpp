@@ -36,7 +36,7 @@ BOOL IsStandardStream(const char *Path) {
 int ShowOutputFailure(const OUTPUT *Output, const char *Path, const char *Text) {
   if (OutputError(Output) == EPIPE)
     EndForClosedPipe();
-  char Reason[REPORTFILE_REASON_MAX];
+  char Reason[SAVEDFILE_REASON_MAX];
   OutputReason(Output, Reason);
   ShowFailure(IsStandardStream(Path) ? STANDARD_OUTPUT : Path, Text, Reason);
   return STATUS_OUTPUT;

@@ -26,7 +26,7 @@ BOOL WriteStandardOutput(const char *Bytes, std::size_t Size, int *Error) {
 
 void Flush(OUTPUT *Output) {
   if (!Output->fFailed && Output->Length > 0) {
-    BOOL fWritten = Output->fFile ? ReportFileWrite(&Output->File, Output->Buffer, Output->Length)
+    BOOL fWritten = Output->fFile ? SavedFileWrite(&Output->File, Output->Buffer, Output->Length)
                                   : WriteStandardOutput(Output->Buffer, Output->Length, &Output->Error);
     Output->fFailed = !fWritten;
   }
@@ -34,7 +34,7 @@ void Flush(OUTPUT *Output) {
 }
 
 // The system's text for an error, in English under any locale.
-std::size_t SystemText(int Error, char (&Out)[REPORTFILE_REASON_MAX]) {
+std::size_t SystemText(int Error, char (&Out)[SAVEDFILE_REASON_MAX]) {
   const char *Text = strerrordesc_np(Error);
   if (!Text)
     Text = "unknown error";
@@ -50,7 +50,7 @@ BOOL OutputOpen(OUTPUT *Output, const char *Path) {
   Output->fFile = std::strcmp(Path, "-") != 0;
   Output->Error = 0;
   Output->Length = 0;
-  Output->fFailed = Output->fFile && !ReportFileOpen(&Output->File, Path);
+  Output->fFailed = Output->fFile && !SavedFileOpen(&Output->File, Path);
   return !Output->fFailed;
 }
 
@@ -76,16 +76,16 @@ BOOL OutputClose(OUTPUT *Output) {
   Flush(Output);
   if (!Output->fFile)
     return !Output->fFailed;
-  return ReportFileCommit(&Output->File) && !Output->fFailed;
+  return SavedFileCommit(&Output->File) && !Output->fFailed;
 }
 
 int OutputError(const OUTPUT *Output) {
   return Output->fFile ? Output->File.Error : Output->Error;
 }
 
-std::size_t OutputReason(const OUTPUT *Output, char (&Out)[REPORTFILE_REASON_MAX]) {
-  if (Output->fFile && Output->File.Step != REPORTSTEP_OPEN && Output->File.Step != REPORTSTEP_NONE)
-    return ReportFileReason(&Output->File, Out);
+std::size_t OutputReason(const OUTPUT *Output, char (&Out)[SAVEDFILE_REASON_MAX]) {
+  if (Output->fFile && Output->File.Step != SAVESTEP_OPEN && Output->File.Step != SAVESTEP_NONE)
+    return SavedFileReason(&Output->File, Out);
   if (OutputError(Output) == 0) {
     Out[0] = '\0';
     return 0;

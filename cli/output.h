@@ -1,5 +1,5 @@
 // Where korvane-cli's output goes: standard output ("-"), or a file saved
-// through report/reportfile.h (replaced only once the whole output is on
+// through save/savedfile.h (replaced only once the whole output is on
 // disk). Writes are buffered and the first failure is remembered with the
 // system's error number, so the caller checks once at the end. May be
 // included by cli/ and its tests only; no locale, no window.
@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "report/reportfile.h"
+#include "save/savedfile.h"
 
 // Bytes gathered before one write to the destination.
 inline constexpr std::size_t OUTPUT_BUFFER = 65536;
@@ -16,7 +16,7 @@ typedef struct _OUTPUT {
   BOOL fFile;
   BOOL fFailed;
   int Error; // standard output's errno of the first failure, 0 while none
-  REPORTFILE File;
+  SAVEDFILE File;
   std::size_t Length;
   char Buffer[OUTPUT_BUFFER];
 } OUTPUT;
@@ -42,8 +42,8 @@ int OutputError(const OUTPUT *Output);
 // for the error, after the failing step's name when that is not the
 // opening (which the message itself names); empty when the failure has no
 // error number (a writer that gave up). Writes at most
-// REPORTFILE_REASON_MAX bytes, terminated; returns the length.
+// SAVEDFILE_REASON_MAX bytes, terminated; returns the length.
 //   a missing folder      -> "No such file or directory"
 //   a rename refused      -> "rename: Permission denied"
 //   standard output full  -> "No space left on device"
-std::size_t OutputReason(const OUTPUT *Output, char (&Out)[REPORTFILE_REASON_MAX]);
+std::size_t OutputReason(const OUTPUT *Output, char (&Out)[SAVEDFILE_REASON_MAX]);

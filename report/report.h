@@ -1,7 +1,7 @@
 // The report writer: the exact bytes of a schedule report, CR LF line ends
 // written explicitly, and the one walk over the rows that every report
 // takes. Pure formatting into caller buffers: no file, no window, no
-// locale, no exceptions. May be included by any layer; reportfile.h saves
+// locale, no exceptions. May be included by any layer; save/savedfile.h saves
 // the bytes.
 #pragma once
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "report/report.h"
-#include "report/reportfile.h"
+#include "save/savedfile.h"
 #include "ui/Dialogs.h"
 #include "ui/KorvaneRC.h"
 
@@ -19,13 +19,13 @@ const MORTRECORD *NextTableRow(const MORTRECORD *Row, void *Mort) {
 }
 
 void PutInFile(void *File, const char *Bytes, std::size_t Size) {
-  ReportFileWrite(static_cast<REPORTFILE *>(File), Bytes, Size);
+  SavedFileWrite(static_cast<SAVEDFILE *>(File), Bytes, Size);
 }
 
 // The fixed text, and below it the step that failed with the system's reason.
-void ShowFailure(PMORT Mort, PCSZ pszText, const REPORTFILE *File) {
-  char Reason[REPORTFILE_REASON_MAX];
-  ReportFileReason(File, Reason);
+void ShowFailure(PMORT Mort, PCSZ pszText, const SAVEDFILE *File) {
+  char Reason[SAVEDFILE_REASON_MAX];
+  SavedFileReason(File, Reason);
   WinMessageBoxDetail(HWND_DESKTOP, Mort->hwndFrame, pszText, Reason, Mort->szCantOpenTitle, 0, MB_ERROR);
 }
 
@@ -43,13 +43,13 @@ BOOL SaveFile(PMORT Mort) {
     return FALSE;
   }
 
-  REPORTFILE File;
-  if (!ReportFileOpen(&File, FileDlg.szFullFile)) {
+  SAVEDFILE File;
+  if (!SavedFileOpen(&File, FileDlg.szFullFile)) {
     ShowFailure(Mort, Mort->szCantOpen, &File);
     return FALSE;
   }
   WriteReport(Mort, NextTableRow(nullptr, Mort), NextTableRow, Mort, PutInFile, &File);
-  if (!ReportFileCommit(&File)) {
+  if (!SavedFileCommit(&File)) {
     ShowFailure(Mort, Mort->szCantWrite, &File);
     return FALSE;
   }

@@ -15,7 +15,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include "report/reportfile.h"
+#include "save/savedfile.h"
 
 namespace {
 
@@ -80,11 +80,11 @@ bool RefuseUnnamedFiles() {
 }
 
 SAVED SaveBytes(const std::string &Path, const std::string &Bytes) {
-  REPORTFILE File;
-  bool fSaved = ReportFileOpen(&File, Path.c_str()) && ReportFileWrite(&File, Bytes.data(), Bytes.size());
-  fSaved = ReportFileCommit(&File) && fSaved;
-  char Reason[REPORTFILE_REASON_MAX];
-  ReportFileReason(&File, Reason);
+  SAVEDFILE File;
+  bool fSaved = SavedFileOpen(&File, Path.c_str()) && SavedFileWrite(&File, Bytes.data(), Bytes.size());
+  fSaved = SavedFileCommit(&File) && fSaved;
+  char Reason[SAVEDFILE_REASON_MAX];
+  SavedFileReason(&File, Reason);
   return {fSaved, Reason};
 }
 

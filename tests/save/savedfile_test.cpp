@@ -1,4 +1,4 @@
-#include "report/reportfile.h"
+#include "save/savedfile.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +25,11 @@ const std::string EARLIER = "an earlier, longer report that must survive every f
 const std::string REPORT(1000, 'r');
 
 BOOL Save(const char *Path, const std::string &Bytes) {
-  REPORTFILE File;
-  if (!ReportFileOpen(&File, Path))
+  SAVEDFILE File;
+  if (!SavedFileOpen(&File, Path))
     return FALSE;
-  ReportFileWrite(&File, Bytes.data(), Bytes.size());
-  return ReportFileCommit(&File);
+  SavedFileWrite(&File, Bytes.data(), Bytes.size());
+  return SavedFileCommit(&File);
 }
 
 // Saves in a child process as an unprivileged user, optionally with a file
@@ -52,7 +52,7 @@ BOOL SaveAsUser(const std::string &Path, rlim_t SizeLimit) {
   return WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
 }
 
-struct ReportFile : testing::Test {
+struct SavedFile : testing::Test {
   TempFolder Temp;
   std::string Dir = Temp.Path();
   void SetUp() override {
@@ -63,7 +63,7 @@ struct ReportFile : testing::Test {
   std::set<std::string> Names() { return NamesBelow(Dir); }
 };
 
-TEST_F(ReportFile, ReplacesALongerEarlierFileCompletely) {
+TEST_F(SavedFile, ReplacesALongerEarlierFileCompletely) {
   std::string Path = Dir + "/report.txt";
   WriteBytes(Path, EARLIER + EARLIER);
   ASSERT_TRUE(Save(Path.c_str(), "short\r\n"));
@@ -71,7 +71,7 @@ TEST_F(ReportFile, ReplacesALongerEarlierFileCompletely) {
   EXPECT_EQ(Names(), std::set<std::string>{"report.txt"});
 }
 
-TEST_F(ReportFile, NewFileGetsTheUsualModeAndAnOldOneKeepsItsOwn) {
+TEST_F(SavedFile, NewFileGetsTheUsualModeAndAnOldOneKeepsItsOwn) {
   mode_t Mask = umask(022);
   std::string Fresh = Dir + "/fresh.txt", Kept = Dir + "/kept.txt";
   WriteBytes(Kept, EARLIER);
@@ -86,7 +86,7 @@ TEST_F(ReportFile, NewFileGetsTheUsualModeAndAnOldOneKeepsItsOwn) {
   EXPECT_EQ(Info.st_mode & 07777, 0640u);
 }
 
-TEST_F(ReportFile, WritesThroughASymbolicLink) {
+TEST_F(SavedFile, WritesThroughASymbolicLink) {
   std::string Real = Dir + "/real.txt", Link = Dir + "/link.txt", Dangling = Dir + "/dangling.txt";
   WriteBytes(Real, EARLIER);
   ASSERT_EQ(symlink("real.txt", Link.c_str()), 0);
@@ -100,7 +100,7 @@ TEST_F(ReportFile, WritesThroughASymbolicLink) {
   EXPECT_EQ(ReadFile(Dir + "/new.txt"), "new\r\n");
 }
 
-TEST_F(ReportFile, FailedSaveLeavesTheEarlierFileAndNoTemporary) {
+TEST_F(SavedFile, FailedSaveLeavesTheEarlierFileAndNoTemporary) {
   ASSERT_TRUE(MakeRefusedTargets(Dir, EARLIER));
   WriteBytes(Dir + "/full.txt", EARLIER);
   chmod((Dir + "/full.txt").c_str(), 0666);
@@ -128,53 +128,53 @@ TEST_F(ReportFile, FailedSaveLeavesTheEarlierFileAndNoTemporary) {
   EXPECT_EQ(ReadFile(Dir + "/full.txt"), EARLIER);
 }
 
-TEST_F(ReportFile, RefusesEmptyAndMissingNames) {
+TEST_F(SavedFile, RefusesEmptyAndMissingNames) {
   EXPECT_FALSE(Save("", REPORT));
   EXPECT_FALSE(Save(nullptr, REPORT));
   EXPECT_FALSE(Save(std::string(CCHMAXPATH, 'a').c_str(), REPORT));
 }
 
-TEST_F(ReportFile, ReasonNamesTheStepAndTheSystemsText) {
+TEST_F(SavedFile, ReasonNamesTheStepAndTheSystemsText) {
   static const struct {
-    REPORTSTEP Step;
+    SAVESTEP Step;
     int Error;
     const char *Reason;
   } Cases[] = {
-      {REPORTSTEP_NONE,   0,      ""                               },
-      {REPORTSTEP_OPEN,   ENOENT, "open: No such file or directory"},
-      {REPORTSTEP_RENAME, EACCES, "rename: Permission denied"      },
-      {REPORTSTEP_WRITE,  ENOSPC, "write: No space left on device" },
-      {REPORTSTEP_SYNC,   EIO,    "sync: Input/output error"       },
-      {REPORTSTEP_WRITE,  9999,   "write: error 9999"              }, // no text for the number
+      {SAVESTEP_NONE,   0,      ""                               },
+      {SAVESTEP_OPEN,   ENOENT, "open: No such file or directory"},
+      {SAVESTEP_RENAME, EACCES, "rename: Permission denied"      },
+      {SAVESTEP_WRITE,  ENOSPC, "write: No space left on device" },
+      {SAVESTEP_SYNC,   EIO,    "sync: Input/output error"       },
+      {SAVESTEP_WRITE,  9999,   "write: error 9999"              }, // no text for the number
   };
   // The words stay English where the system would translate them.
   const char *Locale = std::setlocale(LC_ALL, "de_DE.UTF-8");
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Reason);
-    REPORTFILE File{};
+    SAVEDFILE File{};
     File.Step = Case.Step;
     File.Error = Case.Error;
-    char Reason[REPORTFILE_REASON_MAX];
-    EXPECT_EQ(ReportFileReason(&File, Reason), std::strlen(Case.Reason));
+    char Reason[SAVEDFILE_REASON_MAX];
+    EXPECT_EQ(SavedFileReason(&File, Reason), std::strlen(Case.Reason));
     EXPECT_STREQ(Reason, Case.Reason);
   }
   if (Locale)
     std::setlocale(LC_ALL, "C");
 }
 
-TEST_F(ReportFile, FailedOpenSaysWhy) {
-  REPORTFILE File;
-  EXPECT_FALSE(ReportFileOpen(&File, (Dir + "/missing/x").c_str()));
-  char Reason[REPORTFILE_REASON_MAX];
-  ReportFileReason(&File, Reason);
+TEST_F(SavedFile, FailedOpenSaysWhy) {
+  SAVEDFILE File;
+  EXPECT_FALSE(SavedFileOpen(&File, (Dir + "/missing/x").c_str()));
+  char Reason[SAVEDFILE_REASON_MAX];
+  SavedFileReason(&File, Reason);
   EXPECT_STREQ(Reason, "open: No such file or directory");
 }
 
-TEST_F(ReportFile, WritesAfterAFailureDoNothing) {
-  REPORTFILE File;
-  EXPECT_FALSE(ReportFileOpen(&File, (Dir + "/missing/x").c_str()));
-  EXPECT_FALSE(ReportFileWrite(&File, "x", 1));
-  EXPECT_FALSE(ReportFileCommit(&File));
+TEST_F(SavedFile, WritesAfterAFailureDoNothing) {
+  SAVEDFILE File;
+  EXPECT_FALSE(SavedFileOpen(&File, (Dir + "/missing/x").c_str()));
+  EXPECT_FALSE(SavedFileWrite(&File, "x", 1));
+  EXPECT_FALSE(SavedFileCommit(&File));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
-// Saving a report: the kernel opens the target by its name, and what it
-// opened decides whether the report replaces it by a rename, overwrites it
-// in place once the whole report is known, or goes straight to it. Every
+// Saving a file: the kernel opens the target by its name, and what it
+// opened decides whether the new file replaces it by a rename, overwrites it
+// in place once all its bytes are known, or goes straight to it. Every
 // end of a save, good or bad, passes through Finish.
-#include "report/reportfile.h"
+#include "save/savedfile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -16,14 +16,14 @@
 #include <unistd.h>
 
 #include "loan/numtext.h"
-#include "report/savesignals.h"
-#include "report/savetarget.h"
+#include "save/savesignals.h"
+#include "save/savetarget.h"
 
 namespace {
 
 // Remembers the first failure and its error number.
-BOOL Fail(REPORTFILE *File, REPORTSTEP Step, int Error) {
-  if (File->Step == REPORTSTEP_NONE) {
+BOOL Fail(SAVEDFILE *File, SAVESTEP Step, int Error) {
+  if (File->Step == SAVESTEP_NONE) {
     File->Step = Step;
     File->Error = Error;
   }
@@ -37,7 +37,7 @@ void Close(int *Fd) {
   *Fd = -1;
 }
 
-void Finish(REPORTFILE *File) {
+void Finish(SAVEDFILE *File) {
   Close(&File->fdTemp);
   Close(&File->fdTarget);
   Close(&File->fdFolder);
@@ -48,7 +48,7 @@ void Finish(REPORTFILE *File) {
 }
 
 // Forgets the temporary file, and its name if it has one.
-void DropTemp(REPORTFILE *File) {
+void DropTemp(SAVEDFILE *File) {
   if (File->szTemp[0] != '\0')
     unlinkat(File->fdFolder, File->szTemp, 0);
   SaveSignalsTempName(-1, nullptr);
@@ -58,7 +58,7 @@ void DropTemp(REPORTFILE *File) {
 
 // A failed save leaves what was there: no temporary file, and no empty file
 // that opening through a dangling link made.
-void Discard(REPORTFILE *File) {
+void Discard(SAVEDFILE *File) {
   DropTemp(File);
   struct stat Created;
   if (File->fCreated && File->fdFolder >= 0 && fstat(File->fdTarget, &Created) == 0 && Created.st_size == 0 &&
@@ -68,8 +68,8 @@ void Discard(REPORTFILE *File) {
   Finish(File);
 }
 
-BOOL Refuse(REPORTFILE *File, int Error) {
-  Fail(File, REPORTSTEP_OPEN, Error);
+BOOL Refuse(SAVEDFILE *File, int Error) {
+  Fail(File, SAVESTEP_OPEN, Error);
   Discard(File);
   return FALSE;
 }
@@ -97,14 +97,14 @@ int WriteAll(int Fd, const char *Bytes, std::size_t Size, off_t Offset) {
   return 0;
 }
 
-BOOL Gather(REPORTFILE *File, const char *Bytes, std::size_t Size) {
+BOOL Gather(SAVEDFILE *File, const char *Bytes, std::size_t Size) {
   if (Size > File->cbAlloc - File->cbBytes) {
     std::size_t Alloc = File->cbAlloc ? File->cbAlloc : 65536;
     while (Alloc - File->cbBytes < Size)
       Alloc *= 2;
     char *Grown = (char *)std::realloc(File->pBytes, Alloc);
     if (!Grown)
-      return Fail(File, REPORTSTEP_WRITE, ENOMEM);
+      return Fail(File, SAVESTEP_WRITE, ENOMEM);
     File->pBytes = Grown;
     File->cbAlloc = Alloc;
   }
@@ -134,7 +134,7 @@ int Reserve(int Fd, std::size_t Size) {
 
 // Makes the temporary file; a signal cannot come between a name appearing
 // and the guard knowing it.
-BOOL MakeTemp(REPORTFILE *File) {
+BOOL MakeTemp(SAVEDFILE *File) {
   SaveSignalsHold();
   File->fdTemp = CreateTemp(File->fdFolder, File->szTemp);
   int Error = errno;
@@ -147,25 +147,25 @@ BOOL MakeTemp(REPORTFILE *File) {
 
 // The opened target is a regular file: replace it when a new file can stand
 // in for it, else write it in place.
-BOOL ChooseWay(REPORTFILE *File, const char *Path, const struct stat *Target) {
+BOOL ChooseWay(SAVEDFILE *File, const char *Path, const struct stat *Target) {
   File->fdFolder = Path ? OpenFolderOf(Path, File->szName) : OpenFolderOfOpened(File->fdTarget, File->szName);
   if (File->fdFolder >= 0 && StillNames(File->fdFolder, File->szName, Target)) {
     if (!MakeTemp(File))
       return Refuse(File, errno);
     if (StandsIn(File->fdTemp, File->fdTarget, Target)) {
-      File->Way = REPORTWAY_REPLACE;
+      File->Way = SAVEWAY_REPLACE;
       File->fd = File->fdTemp;
       File->Mode = Target->st_mode & 07777;
       return TRUE;
     }
     DropTemp(File);
   }
-  File->Way = REPORTWAY_INPLACE;
+  File->Way = SAVEWAY_INPLACE;
   File->fd = File->fdTarget;
   return TRUE;
 }
 
-BOOL OpenExisting(REPORTFILE *File, const char *Path, const struct stat *Named) {
+BOOL OpenExisting(SAVEDFILE *File, const char *Path, const struct stat *Named) {
   struct stat Target;
   File->fCreated = S_ISLNK(Named->st_mode) && stat(Path, &Target) != 0 && errno == ENOENT;
   // The same open a shell's "> Path" makes, less the truncation, so that the
@@ -183,74 +183,74 @@ BOOL OpenExisting(REPORTFILE *File, const char *Path, const struct stat *Named) 
   int Handed = S_ISLNK(Named->st_mode) && S_ISREG(Target.st_mode) ? StandardDescriptorOn(&Target) : -1;
   if (Handed >= 0) {
     Close(&File->fdTarget);
-    File->Way = REPORTWAY_STRAIGHT;
+    File->Way = SAVEWAY_STRAIGHT;
     File->fd = Handed;
     return TRUE;
   }
   if (S_ISREG(Target.st_mode))
     return ChooseWay(File, S_ISLNK(Named->st_mode) ? nullptr : Path, &Target);
-  File->Way = REPORTWAY_STRAIGHT;
+  File->Way = SAVEWAY_STRAIGHT;
   File->fd = File->fdTarget;
   return TRUE;
 }
 
-BOOL OpenNew(REPORTFILE *File, const char *Path) {
+BOOL OpenNew(SAVEDFILE *File, const char *Path) {
   File->fNew = TRUE;
   File->fdFolder = OpenFolderOf(Path, File->szName);
   if (File->fdFolder < 0)
     return Refuse(File, errno);
   if (!MakeTemp(File))
     return Refuse(File, errno);
-  File->Way = REPORTWAY_REPLACE;
+  File->Way = SAVEWAY_REPLACE;
   File->fd = File->fdTemp;
   File->Mode = NewFileMode();
   return TRUE;
 }
 
-BOOL OpenHanded(REPORTFILE *File, int Fd) {
+BOOL OpenHanded(SAVEDFILE *File, int Fd) {
   int Flags = fcntl(Fd, F_GETFL);
   if (Flags < 0 || (Flags & O_ACCMODE) == O_RDONLY || (Flags & O_PATH) != 0)
     return Refuse(File, EBADF);
-  File->Way = REPORTWAY_STRAIGHT;
+  File->Way = SAVEWAY_STRAIGHT;
   File->fd = Fd;
   return TRUE;
 }
 
 // The finished temporary file takes the target's name. A new target gets
 // an unnamed file's first name directly, so no other name ever shows.
-void PutInPlace(REPORTFILE *File) {
+void PutInPlace(SAVEDFILE *File) {
   if (fsync(File->fdTemp) != 0) {
-    Fail(File, REPORTSTEP_SYNC, errno);
+    Fail(File, SAVESTEP_SYNC, errno);
     return;
   }
   if (fchmod(File->fdTemp, File->Mode) != 0) {
-    Fail(File, REPORTSTEP_RENAME, errno);
+    Fail(File, SAVESTEP_RENAME, errno);
     return;
   }
   // From the link to the rename a name exists that a signal would leave.
   SaveSignalsHold();
   if (File->szTemp[0] == '\0' && File->fNew) {
     if (LinkTemp(File->fdTemp, File->fdFolder, File->szName) != 0)
-      Fail(File, REPORTSTEP_RENAME, errno);
+      Fail(File, SAVESTEP_RENAME, errno);
     return;
   }
   if (File->szTemp[0] == '\0' && LinkBeside(File->fdTemp, File->fdFolder, File->szName, File->szTemp) != 0) {
-    Fail(File, REPORTSTEP_RENAME, errno);
+    Fail(File, SAVESTEP_RENAME, errno);
     return;
   }
   if (renameat(File->fdFolder, File->szTemp, File->fdFolder, File->szName) != 0) {
-    Fail(File, REPORTSTEP_RENAME, errno);
+    Fail(File, SAVESTEP_RENAME, errno);
     return;
   }
   File->szTemp[0] = '\0';
 }
 
 // In place: the space is reserved first, so a full disk is found while
-// the old report is still whole; then nothing stops the write halfway.
-void Overwrite(REPORTFILE *File) {
+// the old file is still whole; then nothing stops the write halfway.
+void Overwrite(SAVEDFILE *File) {
   int Error = Reserve(File->fdTarget, File->cbBytes);
   if (Error != 0) {
-    Fail(File, REPORTSTEP_WRITE, Error);
+    Fail(File, SAVESTEP_WRITE, Error);
     return;
   }
   SaveSignalsHold();
@@ -258,21 +258,21 @@ void Overwrite(REPORTFILE *File) {
   if (Error == 0 && ftruncate(File->fdTarget, (off_t)File->cbBytes) != 0)
     Error = errno;
   if (Error != 0)
-    Fail(File, REPORTSTEP_WRITE, Error);
+    Fail(File, SAVESTEP_WRITE, Error);
   else if (fsync(File->fdTarget) != 0)
-    Fail(File, REPORTSTEP_SYNC, errno);
+    Fail(File, SAVESTEP_SYNC, errno);
 }
 
 // Only a regular file behind a descriptor can be flushed to disk.
-void FlushStraight(REPORTFILE *File) {
+void FlushStraight(SAVEDFILE *File) {
   struct stat Target;
   if (fstat(File->fd, &Target) == 0 && S_ISREG(Target.st_mode) && fsync(File->fd) != 0)
-    Fail(File, REPORTSTEP_SYNC, errno);
+    Fail(File, SAVESTEP_SYNC, errno);
 }
 
 } // namespace
 
-BOOL ReportFileOpen(REPORTFILE *File, const char *Path) {
+BOOL SavedFileOpen(SAVEDFILE *File, const char *Path) {
   std::memset(File, 0, sizeof *File);
   File->fd = File->fdTemp = File->fdTarget = File->fdFolder = -1;
   SaveSignalsGuard();
@@ -291,27 +291,27 @@ BOOL ReportFileOpen(REPORTFILE *File, const char *Path) {
   return OpenNew(File, Path);
 }
 
-BOOL ReportFileWrite(REPORTFILE *File, const char *Bytes, std::size_t Size) {
+BOOL SavedFileWrite(SAVEDFILE *File, const char *Bytes, std::size_t Size) {
   if (File->fFailed || File->fd < 0)
     return FALSE;
-  if (File->Way == REPORTWAY_INPLACE)
+  if (File->Way == SAVEWAY_INPLACE)
     return Gather(File, Bytes, Size);
   int Error = WriteAll(File->fd, Bytes, Size, -1);
-  return Error == 0 ? TRUE : Fail(File, REPORTSTEP_WRITE, Error);
+  return Error == 0 ? TRUE : Fail(File, SAVESTEP_WRITE, Error);
 }
 
-BOOL ReportFileCommit(REPORTFILE *File) {
+BOOL SavedFileCommit(SAVEDFILE *File) {
   if (File->fd < 0)
     return FALSE;
   if (!File->fFailed) {
     switch (File->Way) {
-    case REPORTWAY_REPLACE:
+    case SAVEWAY_REPLACE:
       PutInPlace(File);
       break;
-    case REPORTWAY_INPLACE:
+    case SAVEWAY_INPLACE:
       Overwrite(File);
       break;
-    case REPORTWAY_STRAIGHT:
+    case SAVEWAY_STRAIGHT:
       FlushStraight(File);
       break;
     }
@@ -322,13 +322,13 @@ BOOL ReportFileCommit(REPORTFILE *File) {
   }
   // The rename itself lasts only once the folder is on disk too. A folder
   // open only for lookups cannot be synced; the file is in place all the same.
-  if (File->Way == REPORTWAY_REPLACE)
+  if (File->Way == SAVEWAY_REPLACE)
     fsync(File->fdFolder);
   Finish(File);
   return TRUE;
 }
 
-std::size_t ReportFileReason(const REPORTFILE *File, char (&Out)[REPORTFILE_REASON_MAX]) {
+std::size_t SavedFileReason(const SAVEDFILE *File, char (&Out)[SAVEDFILE_REASON_MAX]) {
   static const char *const StepNames[] = {"", "open", "write", "sync", "rename"};
   std::size_t Length = 0;
   auto Append = [&Out, &Length](const char *Text) {
@@ -336,7 +336,7 @@ std::size_t ReportFileReason(const REPORTFILE *File, char (&Out)[REPORTFILE_REAS
     std::memcpy(Out + Length, Text, Part);
     Length += Part;
   };
-  if (File->Step != REPORTSTEP_NONE) {
+  if (File->Step != SAVESTEP_NONE) {
     Append(StepNames[File->Step]);
     Append(": ");
     // The untranslated text: a message shows the same words under any locale.

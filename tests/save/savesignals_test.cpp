@@ -1,7 +1,7 @@
 // A save stopped by SIGINT, SIGTERM or SIGHUP leaves the old report whole
 // and no temporary file, and the process ends by that signal as it would
 // have without the save; an ignored signal lets the save finish.
-#include "report/reportfile.h"
+#include "save/savedfile.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +31,12 @@ ENDING SaveAndSignal(const std::string &Path, int Signal, void (*Handler)(int), 
     if (fNamed && !RefuseUnnamedFiles())
       _exit(2);
     std::signal(Signal, Handler);
-    REPORTFILE File;
-    if (!ReportFileOpen(&File, Path.c_str()) || !ReportFileWrite(&File, REPORT.data(), REPORT.size() / 2))
+    SAVEDFILE File;
+    if (!SavedFileOpen(&File, Path.c_str()) || !SavedFileWrite(&File, REPORT.data(), REPORT.size() / 2))
       _exit(3);
     raise(Signal);
-    ReportFileWrite(&File, REPORT.data() + REPORT.size() / 2, REPORT.size() - REPORT.size() / 2);
-    _exit(ReportFileCommit(&File) ? 0 : 3);
+    SavedFileWrite(&File, REPORT.data() + REPORT.size() / 2, REPORT.size() - REPORT.size() / 2);
+    _exit(SavedFileCommit(&File) ? 0 : 3);
   }
   int Status = 0;
   waitpid(Child, &Status, 0);

@@ -2,7 +2,7 @@
 // descriptor already open keeps its flags (appending stays appending) and
 // is never reopened or replaced; a write that fails there is reported, and
 // a reader that has gone never ends the program.
-#include "report/reportfile.h"
+#include "save/savedfile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Finding what a save writes to. Names are always handed to the kernel to
 // resolve; nothing here follows a link by itself.
-#include "report/savetarget.h"
+#include "save/savetarget.h"
 
 #include <cerrno>
 #include <climits>
@@ -112,7 +112,7 @@ int StandardDescriptorOn(const struct stat *Target) {
   return -1;
 }
 
-int OpenFolderOf(const char *Path, char (&Name)[REPORTFILE_NAME_MAX]) {
+int OpenFolderOf(const char *Path, char (&Name)[SAVEDFILE_NAME_MAX]) {
   const char *Slash = std::strrchr(Path, '/');
   const char *Last = Slash ? Slash + 1 : Path;
   std::size_t Length = std::strlen(Last);
@@ -140,7 +140,7 @@ int OpenFolderOf(const char *Path, char (&Name)[REPORTFILE_NAME_MAX]) {
   return OpenFolder(Folder);
 }
 
-int OpenFolderOfOpened(int Fd, char (&Name)[REPORTFILE_NAME_MAX]) {
+int OpenFolderOfOpened(int Fd, char (&Name)[SAVEDFILE_NAME_MAX]) {
   char Link[PROC_FD_MAX];
   ProcFdPath(Fd, Link);
   char Path[CCHMAXPATH];

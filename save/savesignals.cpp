@@ -2,7 +2,7 @@
 // signal handler: unlinkat, sigaction and raise. A signal sent to the
 // process may arrive on any of its threads, so holding one back is a flag
 // the handler reads, not a signal mask of the saving thread.
-#include "report/savesignals.h"
+#include "save/savesignals.h"
 
 #include <csignal>
 #include <cstring>

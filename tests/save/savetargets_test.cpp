@@ -3,7 +3,7 @@
 // the one replaced, a file that a new one cannot stand in for is written in
 // place, and every refusal names its step and the system's reason. Each
 // case checks the bytes of every file involved and that nothing is left.
-#include "report/reportfile.h"
+#include "save/savedfile.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "report/savetarget.h"
+#include "save/savetarget.h"
 #include "support/saving.h"
 #include "support/support.h"
 
@@ -319,8 +319,8 @@ TEST_F(SaveTargets, TemporaryFileIsNeverReadableByOthers) {
       if (Child == 0) {
         if (fNamed && !RefuseUnnamedFiles())
           _exit(2);
-        REPORTFILE File;
-        if (!ReportFileOpen(&File, Path.c_str()) || !ReportFileWrite(&File, REPORT.data(), 5))
+        SAVEDFILE File;
+        if (!SavedFileOpen(&File, Path.c_str()) || !SavedFileWrite(&File, REPORT.data(), 5))
           _exit(3);
         // Every file in the folder but the old report is the temporary one.
         for (const std::string &Name : NamesBelow(Here.Path())) {
@@ -333,7 +333,7 @@ TEST_F(SaveTargets, TemporaryFileIsNeverReadableByOthers) {
           _exit(5);
         if (NamesBelow(Here.Path()).size() != (Case.Mode ? 1u : 0u) + (fNamed ? 1u : 0u))
           _exit(6);
-        _exit(ReportFileWrite(&File, REPORT.data() + 5, REPORT.size() - 5) && ReportFileCommit(&File) ? 0 : 7);
+        _exit(SavedFileWrite(&File, REPORT.data() + 5, REPORT.size() - 5) && SavedFileCommit(&File) ? 0 : 7);
       }
       int Status = 0;
       waitpid(Child, &Status, 0);

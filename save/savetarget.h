@@ -1,4 +1,4 @@
-// Finding what a save writes to, for reportfile.cpp only: descriptors named
+// Finding what a save writes to, for savedfile.cpp only: descriptors named
 // by path, the folder and name of a file the kernel opened, whether a new
 // file can stand in for it, and the private temporary file. Each function
 // returns -1 or FALSE with errno set when it fails. No window, no locale.
@@ -6,7 +6,7 @@
 
 #include <sys/stat.h>
 
-#include "report/reportfile.h"
+#include "save/savedfile.h"
 
 // The descriptor that /dev/stdout, /dev/stderr, /dev/fd/N or
 // /proc/self/fd/N stands for, or -1 when Path is no such name.
@@ -18,11 +18,11 @@ int DescriptorOfName(const char *Path);
 int StandardDescriptorOn(const struct stat *Target);
 
 // Opens the folder part of Path and copies its last name into Name.
-int OpenFolderOf(const char *Path, char (&Name)[REPORTFILE_NAME_MAX]);
+int OpenFolderOf(const char *Path, char (&Name)[SAVEDFILE_NAME_MAX]);
 
 // Opens the folder the file open as Fd lives in, as the kernel names it,
 // and copies the file's name there into Name.
-int OpenFolderOfOpened(int Fd, char (&Name)[REPORTFILE_NAME_MAX]);
+int OpenFolderOfOpened(int Fd, char (&Name)[SAVEDFILE_NAME_MAX]);
 
 // Whether Name in Folder is still the very file described by Target.
 bool StillNames(int Folder, const char *Name, const struct stat *Target);

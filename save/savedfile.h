@@ -1,22 +1,23 @@
-// Saving a report so that nothing is lost and nothing is subverted. The
+// Saving a file so that nothing is lost and nothing is subverted. The
 // kernel resolves the target's name, so a save is refused wherever open(2)
 // on that name would be refused (links planted in shared folders included).
 // What the opened target is then decides how the bytes reach it:
 //   - a regular file with one name, whose owner, group and mode a new file
-//     can take, or a name not yet taken: the report goes to a private
-//     temporary file beside it, is flushed to disk, and only then takes the
-//     target's name by a rename. A link keeps pointing where it did, and the
+//     can take, or a name not yet taken: the bytes go to a private
+//     temporary file beside it, which is flushed to disk and only then takes
+//     the target's name by a rename. A link keeps pointing where it did, and the
 //     file it points to is the one replaced;
 //   - a regular file that a new file could not stand in for (more names
 //     than one, another owner, an access list, set-id bits): the whole
-//     report is gathered first, its space reserved, and only then is the
+//     file is gathered first, its space reserved, and only then is the
 //     old content overwritten in place;
 //   - a device, a FIFO, a socket, or an open descriptor named as
 //     /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N, or reached
 //     through a link to the file standard output or error is open on: the
 //     bytes are written straight to it, with the descriptor's own flags.
 // Every failure tells its step and the system's reason. May be included by
-// any layer but loan/; no window, no locale; one save at a time.
+// any layer above loan/ and report/; no window, no locale; one save at a
+// time.
 #pragma once
 
 #include <cstddef>
@@ -24,33 +25,33 @@
 #include "platform/pmdef.h"
 
 // The step of a save that failed.
-typedef enum _REPORTSTEP {
-  REPORTSTEP_NONE,   // nothing has failed
-  REPORTSTEP_OPEN,   // the target or the temporary file could not be opened
-  REPORTSTEP_WRITE,  // a byte, or the space for them, could not be written
-  REPORTSTEP_SYNC,   // the bytes could not be flushed to disk
-  REPORTSTEP_RENAME, // the finished file could not take the target's name
-} REPORTSTEP;
+typedef enum _SAVESTEP {
+  SAVESTEP_NONE,   // nothing has failed
+  SAVESTEP_OPEN,   // the target or the temporary file could not be opened
+  SAVESTEP_WRITE,  // a byte, or the space for them, could not be written
+  SAVESTEP_SYNC,   // the bytes could not be flushed to disk
+  SAVESTEP_RENAME, // the finished file could not take the target's name
+} SAVESTEP;
 
-// Longest reason text ReportFileReason writes, with its terminator.
-inline constexpr std::size_t REPORTFILE_REASON_MAX = 128;
+// Longest reason text SavedFileReason writes, with its terminator.
+inline constexpr std::size_t SAVEDFILE_REASON_MAX = 128;
 
 // How the bytes reach the target (see the top of this header).
-typedef enum _REPORTWAY {
-  REPORTWAY_REPLACE,
-  REPORTWAY_INPLACE,
-  REPORTWAY_STRAIGHT,
-} REPORTWAY;
+typedef enum _SAVEWAY {
+  SAVEWAY_REPLACE,
+  SAVEWAY_INPLACE,
+  SAVEWAY_STRAIGHT,
+} SAVEWAY;
 
 // Longest name of one folder entry, with its terminator.
-inline constexpr std::size_t REPORTFILE_NAME_MAX = 256;
+inline constexpr std::size_t SAVEDFILE_NAME_MAX = 256;
 
 // One save in progress. Step and Error tell a failure; the other fields are
 // the saver's own.
-typedef struct _REPORTFILE {
-  REPORTSTEP Step; // the first step that failed, REPORTSTEP_NONE while none has
-  int Error;       // the system's error number of that failure, 0 while none
-  REPORTWAY Way;
+typedef struct _SAVEDFILE {
+  SAVESTEP Step; // the first step that failed, SAVESTEP_NONE while none has
+  int Error;     // the system's error number of that failure, 0 while none
+  SAVEWAY Way;
   BOOL fFailed;
   int fd;        // where the bytes go; -1 once the save is over
   int fdTemp;    // the temporary file, -1 when none
@@ -59,35 +60,35 @@ typedef struct _REPORTFILE {
   BOOL fNew;     // the target's name is not taken yet
   BOOL fCreated; // opening through a dangling link created the target
   unsigned Mode; // permissions the finished file gets
-  char *pBytes;  // in place: the whole report, gathered
+  char *pBytes;  // in place: the whole file, gathered
   std::size_t cbBytes, cbAlloc;
-  char szName[REPORTFILE_NAME_MAX]; // the target's name in its folder
-  char szTemp[16];                  // the temporary file's name there, empty while it has none
-} REPORTFILE;
+  char szName[SAVEDFILE_NAME_MAX]; // the target's name in its folder
+  char szTemp[16];                 // the temporary file's name there, empty while it has none
+} SAVEDFILE;
 
 // Starts a save to Path, a path of fewer than CCHMAXPATH bytes. FALSE, with
-// Step REPORTSTEP_OPEN and nothing left behind, when Path cannot be opened
+// Step SAVESTEP_OPEN and nothing left behind, when Path cannot be opened
 // for writing (a missing or read-only folder, a read-only file, a folder of
 // that name, a link the kernel refuses to follow or a loop of links, a name
 // the file system refuses) or no temporary file can be made beside it. A
-// successful start is always ended by ReportFileCommit.
-BOOL ReportFileOpen(REPORTFILE *File, const char *Path);
+// successful start is always ended by SavedFileCommit.
+BOOL SavedFileOpen(SAVEDFILE *File, const char *Path);
 
 // Appends Size bytes. A failure is remembered; later writes do nothing.
-BOOL ReportFileWrite(REPORTFILE *File, const char *Bytes, std::size_t Size);
+BOOL SavedFileWrite(SAVEDFILE *File, const char *Bytes, std::size_t Size);
 
 // Ends the save: the temporary file is flushed, given its final mode and
-// renamed over the target; or the gathered report is written in place; or
+// renamed over the target; or the gathered file is written in place; or
 // the straight target is flushed. FALSE when any step failed: the target
 // then holds what it held before (a straight target holds what reached it),
 // and no temporary file is left.
-BOOL ReportFileCommit(REPORTFILE *File);
+BOOL SavedFileCommit(SAVEDFILE *File);
 
 // The failure as a person reads it: the step's name, a colon and the
 // system's own text for the error, in English whatever the locale. Writes
-// at most REPORTFILE_REASON_MAX bytes, terminated, and returns the length;
+// at most SAVEDFILE_REASON_MAX bytes, terminated, and returns the length;
 // an empty text while nothing has failed.
-//   REPORTSTEP_OPEN,   ENOENT -> "open: No such file or directory"
-//   REPORTSTEP_RENAME, EACCES -> "rename: Permission denied"
-//   REPORTSTEP_WRITE,  ENOSPC -> "write: No space left on device"
-std::size_t ReportFileReason(const REPORTFILE *File, char (&Out)[REPORTFILE_REASON_MAX]);
+//   SAVESTEP_OPEN,   ENOENT -> "open: No such file or directory"
+//   SAVESTEP_RENAME, EACCES -> "rename: Permission denied"
+//   SAVESTEP_WRITE,  ENOSPC -> "write: No space left on device"
+std::size_t SavedFileReason(const SAVEDFILE *File, char (&Out)[SAVEDFILE_REASON_MAX]);

@@ -1,4 +1,4 @@
-// Signals during a save, for reportfile.cpp only. While a save runs, a
+// Signals during a save, for savedfile.cpp only. While a save runs, a
 // closed reader (SIGPIPE) or a file size limit (SIGXFSZ) fails a write
 // instead of ending the program. SIGINT, SIGTERM and SIGHUP first remove a
 // temporary file's name, then take the course they would have taken
