@@ -1,0 +1,141 @@
+// The lender's schedule in whole cents. Products are split at the divisor
+// so that they fit 64 bits on every CPU, without a wider integer type.
+#include "loan/cents.h"
+
+#include "loan/numtext.h"
+#include "loan/solver.h"
+
+namespace {
+
+// Cents times thousandths of a percent per month: 1200 * 1000.
+constexpr CENTS INTEREST_DIVISOR = 1200000;
+
+CENTS Magnitude(CENTS Value) {
+  return Value < 0 ? -Value : Value;
+}
+
+// The text of Value units of 10^-Decimals.
+std::size_t FormatUnits(CENTS Value, int Decimals, char *Out) {
+  char Digits[CENTS_TEXT_MAX];
+  std::size_t Count = 0;
+  // Negated digit by digit, so that the most negative value needs no
+  // negation of its own.
+  bool fNegative = Value < 0;
+  do {
+    CENTS Digit = Value % 10;
+    Digits[Count++] = (char)('0' + (Digit < 0 ? -Digit : Digit));
+    Value /= 10;
+  } while (Value != 0 || Count <= (std::size_t)Decimals);
+  std::size_t Length = 0;
+  if (fNegative)
+    Out[Length++] = '-';
+  while (Count > 0) {
+    if (Count == (std::size_t)Decimals)
+      Out[Length++] = '.';
+    Out[Length++] = Digits[--Count];
+  }
+  Out[Length] = '\0';
+  return Length;
+}
+
+// The payment that repays Balance over Months at APR, as the summary would
+// show it: the solver's payment rounded to its two-decimal text.
+BOOL RecastPayment(CENTS Balance, CENTS APR, LONG Months, CENTS *Payment) {
+  char Principal[CENTS_TEXT_MAX], Rate[CENTS_TEXT_MAX];
+  FormatUnits(Balance, 2, Principal);
+  FormatUnits(APR, 3, Rate);
+  LOAN Loan = {ParseDouble(Principal, nullptr), ParseDouble(Rate, nullptr), (double)Months, 0.0, 0.0};
+  if (Solve(SOLVE_PAYMENT, &Loan) != SOLVED_OK)
+    return FALSE;
+  char Text[FIXED_TEXT_MAX];
+  FormatFixed(Loan.Payment, 2, Text);
+  return ReadFixedUnits(Text, 2, CENTS_LIMIT, Payment);
+}
+
+// The extras of month Row beyond the monthly one.
+CENTS OnceExtras(const CENTSPLAN *Plan, LONG Row, BOOL *fAny) {
+  CENTS Sum = 0;
+  for (std::size_t I = 0; I < Plan->OnceCount; ++I) {
+    if (Plan->Once[I].Row == Row) {
+      Sum += Plan->Once[I].Amount;
+      *fAny = TRUE;
+    }
+  }
+  return Sum;
+}
+
+// A schedule that left the range keeps none of its rows.
+CENTSRESULT LeftRange(LONG *Count) {
+  *Count = 0;
+  return CENTS_OUT_OF_RANGE;
+}
+
+} // namespace
+
+BOOL ReadFixedUnits(const char *Text, int Decimals, CENTS Limit, CENTS *Value) {
+  bool fNegative = *Text == '-';
+  if (fNegative)
+    ++Text;
+  CENTS Units = 0;
+  int Whole = 0;
+  for (; *Text >= '0' && *Text <= '9'; ++Text, ++Whole) {
+    Units = Units * 10 + (*Text - '0');
+    if (Units > Limit)
+      return FALSE;
+  }
+  if (Whole == 0 || *Text++ != '.')
+    return FALSE;
+  for (int I = 0; I < Decimals; ++I, ++Text) {
+    if (*Text < '0' || *Text > '9')
+      return FALSE;
+    Units = Units * 10 + (*Text - '0');
+  }
+  if (*Text != '\0' || Units > Limit)
+    return FALSE;
+  *Value = fNegative ? -Units : Units;
+  return TRUE;
+}
+
+std::size_t FormatCents(CENTS Amount, char *Out) {
+  return FormatUnits(Amount, 2, Out);
+}
+
+CENTS MonthInterestCents(CENTS Balance, CENTS APR) {
+  CENTS Size = Magnitude(Balance), Rate = Magnitude(APR);
+  CENTS Whole = Size / INTEREST_DIVISOR * Rate;
+  CENTS Part = Size % INTEREST_DIVISOR * Rate;
+  Whole += Part / INTEREST_DIVISOR;
+  if (Part % INTEREST_DIVISOR * 2 >= INTEREST_DIVISOR)
+    ++Whole;
+  return (Balance < 0) != (APR < 0) ? -Whole : Whole;
+}
+
+CENTSRESULT FillCentsSchedule(const CENTSPLAN *Plan, CENTSROW *Rows, LONG *Count) {
+  *Count = 0;
+  CENTS Balance = Plan->Principal, Payment = Plan->Payment, Total = 0;
+  for (LONG Row = 0; Row < Plan->Rows; ++Row) {
+    CENTSROW *Month = &Rows[Row];
+    Month->Interest = MonthInterestCents(Balance, Plan->APR);
+    CENTS Owed = Balance + Month->Interest;
+    if (Magnitude(Owed) > CENTS_LIMIT)
+      return LeftRange(Count);
+    BOOL fOnce = FALSE;
+    CENTS Paid = Payment + Plan->Every + OnceExtras(Plan, Row, &fOnce);
+    BOOL fLast = Owed <= Paid || Row + 1 == Plan->Rows;
+    if (fLast)
+      Paid = Owed;
+    Total += Month->Interest;
+    Month->Payment = Paid;
+    Month->Principal = Paid - Month->Interest;
+    Month->Extra = Paid > Payment ? Paid - Payment : 0;
+    Balance = Owed - Paid;
+    Month->Remaining = Balance;
+    Month->TotalInterest = Total;
+    *Count = Row + 1;
+    if (fLast)
+      break;
+    if (Plan->fRecast && fOnce && !RecastPayment(Balance, Plan->APR, Plan->Rows - Row - 1, &Payment))
+      return LeftRange(Count);
+  }
+  return CENTS_DONE;
+}

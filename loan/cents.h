@@ -1,0 +1,88 @@
+// The lender's schedule: every amount kept in whole cents and every month's
+// interest rounded to the cent, so the rows match a lender's statement to
+// the cent. Exact integer arithmetic over the summary's texts (the
+// principal and the payment with two decimals, the APR with three); only a
+// recast payment comes from the solver. No allocation, no clock, no window.
+// May be included by any layer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/pmdef.h"
+
+// An amount in cents, or an APR in thousandths of a percent.
+typedef std::int64_t CENTS;
+
+// The largest amount a cents schedule holds, in cents: 100000000000.00.
+// Every input, and what is owed in any month, stays within its plus and
+// minus; the running total of 65535 months of such interest still fits.
+inline constexpr CENTS CENTS_LIMIT = 10000000000000;
+// The largest APR, in thousandths of a percent: 1000000.000 %.
+inline constexpr CENTS CENTS_APR_LIMIT = 1000000000;
+
+// Longest text of an amount, terminator included: "-9223372036854775.808".
+inline constexpr std::size_t CENTS_TEXT_MAX = 24;
+
+// Reads a fixed-point text with exactly Decimals (1 to 3) fraction digits,
+// an optional "-" and at least one integer digit, as a whole number of
+// 10^-Decimals units. FALSE for any other text or a magnitude above Limit.
+//   ("761.78", 2) -> 76178     ("3.875", 3) -> 3875     ("-0.00", 2) -> 0
+//   ("infinity", 2) -> FALSE   ("1.5", 2) -> FALSE
+BOOL ReadFixedUnits(const char *Text, int Decimals, CENTS Limit, CENTS *Value);
+
+// The text of Amount cents: "-" when negative, the whole units, the point
+// and two decimals. Writes at most CENTS_TEXT_MAX bytes; returns the length.
+//   16176135 -> "161761.35"     -5 -> "-0.05"     0 -> "0.00"
+std::size_t FormatCents(CENTS Amount, char *Out);
+
+// One month's interest on Balance cents at APR thousandths of a percent:
+// Balance * APR / 1200, rounded half away from zero to the cent. Balance
+// within CENTS_LIMIT and APR within CENTS_APR_LIMIT never overflow.
+//   16200000 at 3875 -> 52313 (523.125 rounds up)     5000000 at 13250 -> 55208
+CENTS MonthInterestCents(CENTS Balance, CENTS APR);
+
+// A payment beyond the regular one in one month, counted from the first
+// payment (0).
+typedef struct _CENTSEXTRA {
+  LONG Row;
+  CENTS Amount;
+} CENTSEXTRA;
+
+typedef struct _CENTSPLAN {
+  CENTS Principal;
+  CENTS APR; // thousandths of a percent
+  CENTS Payment;
+  LONG Rows;   // the term in months
+  CENTS Every; // paid beyond the payment every month
+  const CENTSEXTRA *Once;
+  std::size_t OnceCount;
+  // After a month with a one-off extra, the payment that repays what is
+  // left over the term's remaining months.
+  BOOL fRecast;
+} CENTSPLAN;
+
+// One month; Payment = Principal + Interest, Extra = what the payment
+// holds beyond the regular one (0 when nothing).
+typedef struct _CENTSROW {
+  CENTS Payment;
+  CENTS Principal;
+  CENTS Interest;
+  CENTS Remaining;
+  CENTS TotalInterest;
+  CENTS Extra;
+} CENTSROW;
+
+typedef enum _CENTSRESULT {
+  CENTS_DONE,
+  CENTS_OUT_OF_RANGE, // an amount left the range of CENTS_LIMIT; no rows
+} CENTSRESULT;
+
+// Fills Rows (room for Plan->Rows rows) with the schedule of Plan and sets
+// *Count to the rows written. Each month takes its interest; when what is
+// then owed is at most the payment and that month's extras, or in the
+// term's last month, the payment is all that is owed and the schedule ends
+// there at 0.00. Otherwise the payment and the extras are paid.
+//   162000.00 at 3.875 %, 761.78, 360 months -> first row 761.78 = 238.65 + 523.13,
+//                                              remaining 161761.35
+CENTSRESULT FillCentsSchedule(const CENTSPLAN *Plan, CENTSROW *Rows, LONG *Count);

@@ -1,0 +1,241 @@
+#include "loan/cents.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Text(CENTS Amount) {
+  char Out[CENTS_TEXT_MAX];
+  FormatCents(Amount, Out);
+  return Out;
+}
+
+struct Schedule {
+  CENTSRESULT Result;
+  std::vector<CENTSROW> Rows;
+};
+
+Schedule Build(const CENTSPLAN &Plan) {
+  Schedule Got{CENTS_DONE, std::vector<CENTSROW>((std::size_t)Plan.Rows)};
+  LONG Count = -1;
+  Got.Result = FillCentsSchedule(&Plan, Got.Rows.data(), &Count);
+  Got.Rows.resize((std::size_t)Count);
+  return Got;
+}
+
+// Payment, principal, interest, remaining, total interest, extra.
+std::vector<std::string> Texts(const CENTSROW &Row) {
+  return {Text(Row.Payment),   Text(Row.Principal),     Text(Row.Interest),
+          Text(Row.Remaining), Text(Row.TotalInterest), Text(Row.Extra)};
+}
+
+TEST(Cents, ReadsOnlyFixedTextsOfTheirDecimals) {
+  static const struct {
+    const char *Text;
+    int Decimals;
+    BOOL fRead;
+    CENTS Value;
+  } Cases[] = {
+      {"761.78",                     2, TRUE,  76178      },
+      {"3.875",                      3, TRUE,  3875       },
+      {"-0.00",                      2, TRUE,  0          },
+      {"-12.05",                     2, TRUE,  -1205      },
+      {"100000000000.00",            2, TRUE,  CENTS_LIMIT},
+      {"100000000000.01",            2, FALSE, 0          },
+      {"99999999999999999999999.00", 2, FALSE, 0          },
+      {"infinity",                   2, FALSE, 0          },
+      {"nan",                        2, FALSE, 0          },
+      {"1.5",                        2, FALSE, 0          },
+      {"1.500",                      2, FALSE, 0          },
+      {".50",                        2, FALSE, 0          },
+      {"1.50 ",                      2, FALSE, 0          },
+      {"",                           2, FALSE, 0          },
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Text);
+    CENTS Value = 0;
+    EXPECT_EQ(ReadFixedUnits(Case.Text, Case.Decimals, CENTS_LIMIT, &Value), Case.fRead);
+    EXPECT_EQ(Value, Case.Value);
+  }
+}
+
+TEST(Cents, WritesTwoDecimals) {
+  static const struct {
+    CENTS Amount;
+    const char *Text;
+  } Cases[] = {
+      {16176135,  "161761.35"            },
+      {-5,        "-0.05"                },
+      {0,         "0.00"                 },
+      {-100,      "-1.00"                },
+      {INT64_MIN, "-92233720368547758.08"},
+  };
+  for (const auto &Case : Cases)
+    EXPECT_EQ(Text(Case.Amount), Case.Text);
+}
+
+TEST(Cents, InterestRoundsHalfAwayFromZero) {
+  static const struct {
+    CENTS Balance, APR, Interest;
+  } Cases[] = {
+      {16200000,    3875,            52313           }, // 523.125
+      {5000000,     13250,           55208           }, // 552.083...
+      {100,         6000,            1               }, // 0.5
+      {99,          6000,            0               }, // 0.495
+      {300,         6000,            2               }, // 1.5
+      {-100,        6000,            -1              },
+      {-99,         6000,            0               },
+      {100,         -6000,           -1              },
+      {0,           6000,            0               },
+      {CENTS_LIMIT, CENTS_APR_LIMIT, 8333333333333333},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Balance);
+    EXPECT_EQ(MonthInterestCents(Case.Balance, Case.APR), Case.Interest);
+  }
+}
+
+// Published figures: a regulator's sample disclosure (162000 at 3.875 %), a
+// financial calculator's manual (50000 at 13.25 %) and a lender's statement
+// after 60 payments (150000 at 7 %).
+TEST(Cents, MatchesPublishedFigures) {
+  static const struct {
+    CENTS Principal, APR, Payment;
+    std::size_t Row;
+    std::vector<std::string> Texts;
+  } Cases[] = {
+      {16200000, 3875,  76178, 0,  {"761.78", "238.65", "523.13", "161761.35", "523.13", "0.00"}  },
+      {5000000,  13250, 56289, 0,  {"562.89", "10.81", "552.08", "49989.19", "552.08", "0.00"}    },
+      {15000000, 7000,  99795, 59, {"997.95", "173.29", "824.66", "141197.64", "51074.64", "0.00"}},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Principal);
+    Schedule Got = Build({Case.Principal, Case.APR, Case.Payment, 360, 0, nullptr, 0, FALSE});
+    ASSERT_EQ(Got.Result, CENTS_DONE);
+    ASSERT_EQ(Got.Rows.size(), 360u);
+    EXPECT_EQ(Texts(Got.Rows[Case.Row]), Case.Texts);
+  }
+}
+
+// The last payment is what is owed, so the schedule ends at 0.00, and the
+// payments add up to the principal and the interest.
+TEST(Cents, LastPaymentClearsTheDebt) {
+  static const struct {
+    CENTSPLAN Plan;
+    std::size_t Rows;
+    std::vector<std::string> Last;
+  } Cases[] = {
+  // a regular payment a little short: the last one is larger
+      {{16200000, 3875, 76178, 360, 0, nullptr, 0, FALSE},
+       360,                                                   {"764.68", "762.22", "2.46", "0.00", "112243.70", "2.90"}   },
+ // a little long: the last one is smaller
+      {{5000000, 13250, 56289, 360, 0, nullptr, 0, FALSE},
+       360,                                                   {"547.84", "541.86", "5.98", "0.00", "152625.35", "0.00"}   },
+ // nothing repaid: the term's last month pays it all
+      {{100000, 12000, 1000, 3, 0, nullptr, 0, FALSE},     3, {"1010.00", "1000.00", "10.00", "0.00", "30.00", "1000.00"} },
+ // paid off early
+      {{100000, 0, 30000, 12, 0, nullptr, 0, FALSE},       4, {"100.00", "100.00", "0.00", "0.00", "0.00", "0.00"}        },
+ // a payment above the first month's debt
+      {{100000, 12000, 500000, 12, 0, nullptr, 0, FALSE},  1, {"1010.00", "1000.00", "10.00", "0.00", "10.00", "0.00"}    },
+      {{-100000, 12000, 1000, 12, 0, nullptr, 0, FALSE},
+       1,                                                     {"-1010.00", "-1000.00", "-10.00", "0.00", "-10.00", "0.00"}},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Plan.Principal);
+    Schedule Got = Build(Case.Plan);
+    ASSERT_EQ(Got.Result, CENTS_DONE);
+    ASSERT_EQ(Got.Rows.size(), Case.Rows);
+    EXPECT_EQ(Texts(Got.Rows.back()), Case.Last);
+    CENTS Paid = 0;
+    for (const CENTSROW &Row : Got.Rows) {
+      EXPECT_EQ(Row.Principal + Row.Interest, Row.Payment);
+      Paid += Row.Payment;
+    }
+    EXPECT_EQ(Paid, Case.Plan.Principal + Got.Rows.back().TotalInterest);
+  }
+}
+
+TEST(Cents, ExtrasGoToPrincipal) {
+  static const CENTSEXTRA Large[] = {
+      {1, 500000}
+  };
+  static const CENTSEXTRA First[] = {
+      {0, 1000000}
+  };
+  static const CENTSEXTRA Twice[] = {
+      {2, 100},
+      {2, 200}
+  };
+  static const struct {
+    const char *Name;
+    CENTSPLAN Plan;
+    std::size_t Rows;
+    std::size_t Row;
+    std::vector<std::string> Texts;
+  } Cases[] = {
+      {"larger than the debt",
+       {100000, 12000, 10000, 5, 0, Large, 1, FALSE},
+       2,   1,
+       {"919.10", "910.00", "9.10", "0.00", "19.10", "819.10"}       },
+      {"every month",
+       {10000000, 6000, 59955, 360, 10000, nullptr, 0, FALSE},
+       252, 0,
+       {"699.55", "199.55", "500.00", "99800.45", "500.00", "100.00"}},
+      {"every month, last",
+       {10000000, 6000, 59955, 360, 10000, nullptr, 0, FALSE},
+       252, 251,
+       {"350.99", "349.24", "1.75", "0.00", "75938.04", "0.00"}      },
+      {"once, term shortens",
+       {10000000, 6000, 59955, 360, 0, First, 1, FALSE},
+       279, 1,
+       {"599.55", "150.05", "449.50", "89750.40", "949.50", "0.00"}  },
+      {"once, recast",
+       {10000000, 6000, 59955, 360, 0, First, 1, TRUE},
+       360, 1,
+       {"539.54", "90.04", "449.50", "89810.41", "949.50", "0.00"}   },
+      {"once, recast, last",
+       {10000000, 6000, 59955, 360, 0, First, 1, TRUE},
+       360, 359,
+       {"535.22", "532.56", "2.66", "0.00", "104290.09", "0.00"}     },
+      {"two in one month",
+       {100000, 0, 10000, 10, 0, Twice, 2, FALSE},
+       10,  2,
+       {"103.00", "103.00", "0.00", "697.00", "0.00", "3.00"}        },
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Schedule Got = Build(Case.Plan);
+    ASSERT_EQ(Got.Result, CENTS_DONE);
+    ASSERT_EQ(Got.Rows.size(), Case.Rows);
+    EXPECT_EQ(Texts(Got.Rows[Case.Row]), Case.Texts);
+    EXPECT_EQ(Got.Rows.back().Remaining, 0);
+  }
+}
+
+TEST(Cents, ADebtBeyondTheRangeKeepsNoRows) {
+  static const struct {
+    const char *Name;
+    CENTSPLAN Plan;
+  } Cases[] = {
+      {"interest at once", {CENTS_LIMIT, CENTS_APR_LIMIT, 0, 12, 0, nullptr, 0, FALSE}},
+      {"growing debt",     {CENTS_LIMIT - 100, 12000, 0, 12, 0, nullptr, 0, FALSE}    },
+      {"falling debt",     {-CENTS_LIMIT, 12000, 0, 12, 0, nullptr, 0, FALSE}         },
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Schedule Got = Build(Case.Plan);
+    EXPECT_EQ(Got.Result, CENTS_OUT_OF_RANGE);
+    EXPECT_TRUE(Got.Rows.empty());
+  }
+}
+
+TEST(Cents, NoTermNoRows) {
+  Schedule Got = Build({100000, 6000, 1000, 0, 0, nullptr, 0, FALSE});
+  EXPECT_EQ(Got.Result, CENTS_DONE);
+  EXPECT_TRUE(Got.Rows.empty());
+}
+
+} // namespace
