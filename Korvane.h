@@ -53,6 +53,8 @@ typedef struct _MORT {
   char MonthName[12][CCH_MONTHNAME];
   // Shown when a report could not be written whole; the earlier file stays.
   char szCantWrite[CCH_CANTOPEN];
+  // Why the rate iteration was not even tried: shown below szCantCompute.
+  char szUnderpaid[CCH_MESSAGE];
 } MORT, *PMORT;
 
 typedef struct _MORTRECORD {
@@ -73,6 +75,18 @@ BOOL Initialize(PMORT Mort);
 //   Loan 100000, 6, 360, 599.55...  -> Mort->Principal 100000, APR 6,
 //                                      Months 360, Payment 599.55...
 void StoreLoan(PMORT Mort, const LOAN *Loan);
+
+// What a refusal shows: its text and title, and a detail line saying why
+// (empty when the text says it all).
+typedef struct _REFUSAL {
+  PCSZ pszText;
+  PCSZ pszDetail;
+  PCSZ pszTitle;
+} REFUSAL;
+
+// The refusal the solver's Result stands for; Result is not SOLVED_OK.
+//   SOLVED_UNDERPAID -> "Iterative computation failed!", szUnderpaid, "Error!"
+REFUSAL RefusalFor(const MORT *Mort, SOLVED Result);
 
 // The first payment month for the clock's time Time: the month after the
 // local one, day 1. A time that local time cannot express counts as

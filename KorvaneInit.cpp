@@ -1,5 +1,5 @@
-// Initialize and StoreLoan: the fixed texts of the application record and
-// the loan it reports.
+// Initialize, StoreLoan and RefusalFor: the fixed texts of the application
+// record, the loan it reports and what a refused loan shows.
 #include <cstring>
 
 #include "Korvane.h"
@@ -30,6 +30,7 @@ BOOL Initialize(PMORT Mort) {
   SetText(Mort->szCantOpen, "Can't open file for saving!");
   SetText(Mort->szCantOpenTitle, "Error!");
   SetText(Mort->szCantWrite, "Can't write the whole file! It was not saved.");
+  SetText(Mort->szUnderpaid, "the payments add up to less than the principal, so only a negative rate would repay it");
 
   static const char MonthNames[12][CCH_MONTHNAME] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -50,4 +51,15 @@ void StoreLoan(PMORT Mort, const LOAN *Loan) {
   Mort->APR = Loan->APR;
   Mort->Months = Loan->Months;
   Mort->Payment = Loan->Payment;
+}
+
+REFUSAL RefusalFor(const MORT *Mort, SOLVED Result) {
+  switch (Result) {
+  case SOLVED_QUORLDEBT:
+    return {Mort->szQuorlDebt, "", Mort->szQuorlDebtTitle};
+  case SOLVED_UNDERPAID:
+    return {Mort->szCantCompute, Mort->szUnderpaid, Mort->szCantComputeTitle};
+  default:
+    return {Mort->szCantCompute, "", Mort->szCantComputeTitle};
+  }
 }

@@ -338,17 +338,17 @@ void ReadBatchLoan(const char *Line, std::size_t Length, const BATCHHEADER *Head
   Fail(Loan->szSolve, SolveName(Loan->Radio));
   Loan->Loan = {ParseDouble(Principal, nullptr), ParseDouble(APR, nullptr), (double)Months,
                 ParseDouble(Payment, nullptr), 0};
-  switch (Solve(Loan->Radio, &Loan->Loan)) {
-  case SOLVED_CANTCOMPUTE:
+  SOLVED Result = Solve(Loan->Radio, &Loan->Loan);
+  if (Result != SOLVED_OK) {
     Loan->Status = BATCH_REFUSED;
-    Fail(Loan->szReason, Mort->szCantCompute);
+    REFUSAL Refusal = RefusalFor(Mort, Result);
+    Fail(Loan->szReason, Refusal.pszText);
+    if (Refusal.pszDetail[0] != '\0') {
+      AppendEcho(Loan->szReason, " (");
+      AppendEcho(Loan->szReason, Refusal.pszDetail);
+      AppendEcho(Loan->szReason, ")");
+    }
     return;
-  case SOLVED_QUORLDEBT:
-    Loan->Status = BATCH_REFUSED;
-    Fail(Loan->szReason, Mort->szQuorlDebt);
-    return;
-  case SOLVED_OK:
-    break;
   }
   Loan->Status = BATCH_OK;
   Loan->Rows = ScheduleRowCount(Loan->Loan.Months);

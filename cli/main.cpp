@@ -45,15 +45,11 @@ int Run(const CLIARGS *Args) {
   Initialize(&Mort);
   LOAN Loan = {ParseDouble(Args->szPrincipal, nullptr), ParseDouble(Args->szAPR, nullptr), (double)Args->Months,
                ParseDouble(Args->szPayment, nullptr), 0};
-  switch (Solve(Args->Radio, &Loan)) {
-  case SOLVED_CANTCOMPUTE:
-    std::fprintf(stderr, "%s\n", Mort.szCantCompute);
+  SOLVED Result = Solve(Args->Radio, &Loan);
+  if (Result != SOLVED_OK) {
+    REFUSAL Refusal = RefusalFor(&Mort, Result);
+    ShowRefusal(&Refusal);
     return STATUS_REFUSED;
-  case SOLVED_QUORLDEBT:
-    std::fprintf(stderr, "%s\n", Mort.szQuorlDebt);
-    return STATUS_REFUSED;
-  case SOLVED_OK:
-    break;
   }
   StoreLoan(&Mort, &Loan);
 

@@ -19,6 +19,13 @@ void ShowFailure(const char *Where, const char *Text, const char *Reason) {
     std::fprintf(stderr, "korvane-cli: %s: %s\n", Shown, Text);
 }
 
+void ShowRefusal(const REFUSAL *Refusal) {
+  if (Refusal->pszDetail[0] != '\0')
+    std::fprintf(stderr, "korvane-cli: %s (%s)\n", Refusal->pszText, Refusal->pszDetail);
+  else
+    std::fprintf(stderr, "korvane-cli: %s\n", Refusal->pszText);
+}
+
 void EndForClosedPipe() {
   sigset_t Pipe;
   sigemptyset(&Pipe);

@@ -3,6 +3,7 @@
 // tests only.
 #pragma once
 
+#include "Korvane.h"
 #include "cli/output.h"
 
 // What a message calls the standard streams.
@@ -17,6 +18,10 @@ BOOL IsStandardStream(const char *Path);
 //   "out/x.txt", "Can't open file for saving!", "No such file or directory" ->
 //   "korvane-cli: out/x.txt: Can't open file for saving! (No such file or directory)"
 void ShowFailure(const char *Where, const char *Text, const char *Reason);
+
+// Writes a refused loan's text, with its detail in parentheses when it
+// has one: "korvane-cli: Iterative computation failed! (the payments ...)".
+void ShowRefusal(const REFUSAL *Refusal);
 
 // Ends the run as a filter ends when its reader has gone: quietly, by
 // SIGPIPE (a shell reports status 141), even when the signal was ignored

@@ -104,8 +104,8 @@ LONG ExpectedSpinValue(double Months) {
 
 const char *CheckSolved(SHORT Radio, SOLVED Result, const LOAN &Before, const LOAN &After) {
   if (Result != SOLVED_OK) {
-    bool Expected =
-        (Result == SOLVED_CANTCOMPUTE && Radio == SOLVE_APR) || (Result == SOLVED_QUORLDEBT && Radio == SOLVE_MONTHS);
+    bool Expected = ((Result == SOLVED_CANTCOMPUTE || Result == SOLVED_UNDERPAID) && Radio == SOLVE_APR) ||
+                    (Result == SOLVED_QUORLDEBT && Radio == SOLVE_MONTHS);
     if (!Expected)
       return "a refusal that this solve mode cannot give";
     return SameLoan(Before, After) ? nullptr : "a refusal changed the loan";

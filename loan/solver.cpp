@@ -16,6 +16,11 @@ namespace {
 // Steps the rate iteration may take before it gives up.
 constexpr USHORT RATE_STEPS = 5000;
 
+// How far below the principal the payments' total must fall to be refused,
+// as a fraction of the principal: far above the rounding of typed decimals
+// (a few parts in 10^16), far below any shortfall a person would type.
+constexpr double SHORTFALL_MARGIN = 1e-12;
+
 // What an invalid operation gives on x86-64: negative, quiet, no payload.
 constexpr double DEFAULT_NAN = std::bit_cast<double>(std::uint64_t(0xfff8000000000000u));
 
@@ -88,6 +93,17 @@ template <class Ext> BOOL SolveMonths(const LOAN *Loan, double MonthYield, doubl
   return TRUE;
 }
 
+// Whether the payments add up to less than a positive principal: then only
+// a negative rate repays it, and the iteration would settle on x = 1, its
+// trivial point, which is no answer. Typed decimals such as 0.01 x 266
+// against 2.66 differ from an equal total in their last binary digits, so
+// a total within SHORTFALL_MARGIN of the principal counts as equal and goes
+// on to the iteration, which creeps toward a tiny positive rate.
+template <class Ext> bool PaymentsFallShort(const LOAN *Loan) {
+  return Loan->Principal > 0.0 && Loan->Payment > 0.0 &&
+         Widen<Ext>(Loan->Payment) * Loan->Months < Widen<Ext>(Loan->Principal) * (1.0 - SHORTFALL_MARGIN);
+}
+
 } // namespace
 
 template <class Ext> SOLVED SolveWith(SHORT Radio, LOAN *Loan) {
@@ -98,6 +114,8 @@ template <class Ext> SOLVED SolveWith(SHORT Radio, LOAN *Loan) {
     Loan->Principal = SolvePrincipal<Ext>(Loan, MonthYield, MonthYieldP1);
     break;
   case SOLVE_APR:
+    if (PaymentsFallShort<Ext>(Loan))
+      return SOLVED_UNDERPAID;
     if (!SolveMonthYield<Ext>(Loan, &MonthYield))
       return SOLVED_CANTCOMPUTE;
     Loan->APR = ToDouble(Widen<Ext>(MonthYield) * 1200.0);

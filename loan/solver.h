@@ -28,6 +28,7 @@ typedef enum _SOLVED {
   SOLVED_OK,          // the unknown and MonthYield are set
   SOLVED_CANTCOMPUTE, // the rate iteration used its whole step budget
   SOLVED_QUORLDEBT,   // the payment does not exceed the monthly interest
+  SOLVED_UNDERPAID,   // APR mode: the payments add up to less than the principal
 } SOLVED;
 
 // Solves Loan for the quantity Radio names. On SOLVED_OK the unknown holds
@@ -36,6 +37,7 @@ typedef enum _SOLVED {
 //   payment mode, 100000, APR 6, 360 months  -> Payment 599.5505...
 //   months mode, 100000, APR 6, payment 599.55 -> Months 361
 //   months mode, 1200, APR 12, payment 12    -> SOLVED_QUORLDEBT
+//   apr mode, 100000, 360 months, payment 200 -> SOLVED_UNDERPAID
 SOLVED Solve(SHORT Radio, LOAN *Loan);
 
 // Solve in the extended arithmetic Ext (Ext80, or X87 where the CPU has

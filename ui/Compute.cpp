@@ -58,15 +58,11 @@ BOOL Compute(PMORT Mort) {
   SHORT Radio =
       static_cast<SHORT>(SHORT1FROMMR(WinSendDlgItemMsg(hwnd, RB_PRINCIPAL, BM_QUERYCHECKINDEX, nullptr, nullptr)));
 
-  switch (Solve(Radio, &Loan)) {
-  case SOLVED_CANTCOMPUTE:
-    WinMessageBox(HWND_DESKTOP, hwnd, Mort->szCantCompute, Mort->szCantComputeTitle, 0, MB_INFORMATION);
+  SOLVED Result = Solve(Radio, &Loan);
+  if (Result != SOLVED_OK) {
+    REFUSAL Refusal = RefusalFor(Mort, Result);
+    WinMessageBoxDetail(HWND_DESKTOP, hwnd, Refusal.pszText, Refusal.pszDetail, Refusal.pszTitle, 0, MB_INFORMATION);
     return FALSE;
-  case SOLVED_QUORLDEBT:
-    WinMessageBox(HWND_DESKTOP, hwnd, Mort->szQuorlDebt, Mort->szQuorlDebtTitle, 0, MB_INFORMATION);
-    return FALSE;
-  case SOLVED_OK:
-    break;
   }
   ShowResult(hwnd, Radio, &Loan);
   ShowSchedule(Mort, &Loan, FirstPaymentMonthAt(Time));

@@ -139,8 +139,8 @@ RESULT Expected(const LOANLINE &Loan, const PROGRAMRUN &Single) {
     return {"", "", "", "", "", "", "", "", "invalid", Reason};
   }
   std::string Solve = Loan.Args[1];
-  if (Single.Exit == 1)
-    return {Solve, "", "", "", "", "", "", "", "refused", Single.Err.substr(0, Single.Err.size() - 1)};
+  if (Single.Exit == 1) // the batch's message is the refusal without the program's name
+    return {Solve, "", "", "", "", "", "", "", "refused", Single.Err.substr(13, Single.Err.size() - 14)};
   const std::string &J = Single.Out;
   std::string Last = J.find("\"month\":") == std::string::npos ? "" : JsonValue(J, "month", true);
   return {Solve,
@@ -367,6 +367,10 @@ TEST(KorvaneBatch, WritesTheResultRowOfEachKindOfLine) {
       {"solve,principal,apr,months,payment",
        "apr,1000,,1,1000",                                        {},
        "apr,1000.00,0.000,1,1000.00,2025-02,,,refused,Iterative computation failed!"                                                                                                                         },
+      {"solve,principal,apr,months,payment",
+       "apr,250000,4.5,360,694",                                  {},
+       "apr,250000.00,4.500,360,694.00,2025-02,,,refused,\"Iterative computation failed! (the payments add up to "
+       "less than the principal, so only a negative rate would repay it)\""                                                                                                                                  },
       {"solve,principal,apr,months,payment",
        "principal,,6,0,599.55",                                   {},
        "principal,0.00,6.000,0,599.55,2025-02,,0.00,ok,"                                                                                                                                                     }, // no rows

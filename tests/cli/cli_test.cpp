@@ -116,11 +116,14 @@ TEST(KorvaneCli, RefusalPrintsItsTextAndNoReport) {
     const char *Err;
   } Cases[] = {
       {{"--solve", "months", "--principal", "1200", "--apr", "12", "--payment", "12"},
-       "Payment is lower than monthly interest.  The debt will never be paid!\n"},
+       "korvane-cli: Payment is lower than monthly interest.  The debt will never be paid!\n"},
       {{"--solve", "months", "--principal", "1000"},
-       "Payment is lower than monthly interest.  The debt will never be paid!\n"},
+       "korvane-cli: Payment is lower than monthly interest.  The debt will never be paid!\n"},
       {{"--solve", "apr", "--principal", "1000", "--months", "1", "--payment", "1000"},
-       "Iterative computation failed!\n"                                        },
+       "korvane-cli: Iterative computation failed!\n"                                        },
+      {{"--solve", "apr", "--principal", "250000", "--months", "360", "--payment", "500"},
+       "korvane-cli: Iterative computation failed! (the payments add up to less than the principal, so only a negative "
+       "rate would repay it)\n"                                                              },
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Err);

@@ -12,11 +12,15 @@ TEST_F(GuiTest, RefusedComputeKeepsTable) {
     const char *Principal, *APR, *Payment;
     int Months;
     const char *Text;
+    const char *Detail;
   };
+  const char Underpaid[] = "the payments add up to less than the principal, so only a negative rate would repay it";
   const CASE Cases[] = {
-      {"debt never paid", RB_MONTHS, "1200", "12", "12",   360,
-       "Payment is lower than monthly interest.  The debt will never be paid!"                 },
-      {"rate gives up",   RB_APR,    "1000", "",   "1000", 1,   "Iterative computation failed!"},
+      {"debt never paid",         RB_MONTHS, "1200",   "12",  "12",   360,
+       "Payment is lower than monthly interest.  The debt will never be paid!",                             ""       },
+      {"rate gives up",           RB_APR,    "1000",   "",    "1000", 1,   "Iterative computation failed!", ""       },
+      {"payments repay nothing",  RB_APR,    "250000", "4.5", "500",  360, "Iterative computation failed!", Underpaid},
+      {"payments a little short", RB_APR,    "250000", "",    "694",  360, "Iterative computation failed!", Underpaid},
   };
   for (const CASE &Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -31,6 +35,7 @@ TEST_F(GuiTest, RefusedComputeKeepsTable) {
 
       ASSERT_EQ(PmTestMessageBoxes().size(), 1u);
       EXPECT_EQ(PmTestMessageBoxes()[0].Text, Case.Text);
+      EXPECT_EQ(PmTestMessageBoxes()[0].Detail, Case.Detail);
       EXPECT_EQ(PmTestMessageBoxes()[0].Title, "Error!");
       EXPECT_EQ(PmTestMessageBoxes()[0].flIcon, ULONG(MB_INFORMATION));
       // The user's texts stay, the spin button too; the earlier schedule stays.

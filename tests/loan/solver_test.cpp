@@ -64,8 +64,11 @@ TEST(Solve, GivesTheFiguresTheFieldsShow) {
       {"months zero rate",       SOLVE_MONTHS,    1000,   0, 0,   300,    "4"        },
       {"principal zero rate",    SOLVE_PRINCIPAL, 0,      0, 360, 500,    "180000.00"},
       {"payment zero rate",      SOLVE_PAYMENT,   1000,   0, 3,   0,      "333.33"   },
-      {"apr settles at zero",    SOLVE_APR,       100000, 0, 360, 200,    "0.000"    },
       {"apr creeps toward zero", SOLVE_APR,       36000,  0, 360, 100,    "0.009"    },
+      {"typed total equals it",  SOLVE_APR,       2.66,   0, 266, 0.01,   "0.010"    }, // 0.01 x 266 < 2.66 in binary
+  // only positive payments adding up to less than a positive principal are refused
+      {"apr, no payment",        SOLVE_APR,       1000,   0, 360, 0,      "0.000"    },
+      {"apr, negative payment",  SOLVE_APR,       1000,   0, 360, -1,     "0.000"    },
   };
   for (const SolveCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -95,14 +98,20 @@ TEST(Solve, AprModeHandsOnTheSolvedRate) {
 
 TEST(Solve, RefusesAndLeavesTheLoanUnchanged) {
   static const SolveCase Cases[] = {
-      {"interest equals payment", SOLVE_MONTHS, 1200, 12, 77, 12,   "quorl"},
-      {"zero payment, zero rate", SOLVE_MONTHS, 1000, 0,  77, 0,    "quorl"},
-      {"step budget used up",     SOLVE_APR,    1000, 55, 1,  1000, "cant" },
+      {"interest equals payment", SOLVE_MONTHS, 1200,     12, 77,  12,   "quorl"},
+      {"zero payment, zero rate", SOLVE_MONTHS, 1000,     0,  77,  0,    "quorl"},
+      {"step budget used up",     SOLVE_APR,    1000,     55, 1,   1000, "cant" },
+      {"payments repay nothing",  SOLVE_APR,    100000,   6,  360, 200,  "short"},
+      {"payments 160 short",      SOLVE_APR,    250000,   0,  360, 694,  "short"},
+      {"one cent short",          SOLVE_APR,    36000.01, 0,  360, 100,  "short"},
+      {"no payments at all",      SOLVE_APR,    1000,     0,  0,   100,  "short"},
+      {"infinite principal",      SOLVE_APR,    INF,      0,  360, 100,  "short"},
   };
   for (const SolveCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
     LOAN Loan = {Case.Principal, Case.APR, Case.Months, Case.Payment, -1};
-    SOLVED Expected = std::string(Case.Text) == "cant" ? SOLVED_CANTCOMPUTE : SOLVED_QUORLDEBT;
+    const std::string Text = Case.Text;
+    SOLVED Expected = Text == "cant" ? SOLVED_CANTCOMPUTE : Text == "short" ? SOLVED_UNDERPAID : SOLVED_QUORLDEBT;
     EXPECT_EQ(Solve(Case.Radio, &Loan), Expected);
     EXPECT_EQ(Loan.Principal, Case.Principal);
     EXPECT_EQ(Loan.APR, Case.APR);
@@ -116,16 +125,17 @@ TEST(Solve, RefusesAndLeavesTheLoanUnchanged) {
 // not-a-numbers they give reach the texts.
 TEST(Solve, OutOfDomainResultsFlowThrough) {
   static const SolveCase Cases[] = {
-      {"payment over 0 months",          SOLVE_PAYMENT,   1000, 6,     0,   0,   "infinity"},
-      {"payment over 0 months, no rate", SOLVE_PAYMENT,   1000, 0,     0,   0,   "infinity"},
-      {"nothing over 0 months",          SOLVE_PAYMENT,   0,    0,     0,   0,   "nan"     },
-      {"rate lost beside 1, payment",    SOLVE_PAYMENT,   1000, 1e-15, 360, 0,   "infinity"},
-      {"rate lost beside 1, months",     SOLVE_MONTHS,    1000, 1e-15, 0,   300, "nan"     }, // log 1 / log 1
-      {"apr with principal 0",           SOLVE_APR,       0,    0,     360, 100, "nan"     },
-      {"huge rate to the 480th",         SOLVE_PRINCIPAL, 0,    1e6,   480, 100, "nan"     },
-      {"infinite principal",             SOLVE_PAYMENT,   INF,  6,     360, 0,   "infinity"},
-      {"nan principal",                  SOLVE_PAYMENT,   NaN,  6,     360, 0,   "nan"     },
-      {"nan payment keeps on, months",   SOLVE_MONTHS,    1000, 6,     0,   NaN, "nan"     },
+      {"payment over 0 months",          SOLVE_PAYMENT,   1000,  6,     0,   0,   "infinity"},
+      {"payment over 0 months, no rate", SOLVE_PAYMENT,   1000,  0,     0,   0,   "infinity"},
+      {"nothing over 0 months",          SOLVE_PAYMENT,   0,     0,     0,   0,   "nan"     },
+      {"rate lost beside 1, payment",    SOLVE_PAYMENT,   1000,  1e-15, 360, 0,   "infinity"},
+      {"rate lost beside 1, months",     SOLVE_MONTHS,    1000,  1e-15, 0,   300, "nan"     }, // log 1 / log 1
+      {"apr with principal 0",           SOLVE_APR,       0,     0,     360, 100, "nan"     },
+      {"apr with a negative principal",  SOLVE_APR,       -1000, 0,     360, 100, "nan"     },
+      {"huge rate to the 480th",         SOLVE_PRINCIPAL, 0,     1e6,   480, 100, "nan"     },
+      {"infinite principal",             SOLVE_PAYMENT,   INF,   6,     360, 0,   "infinity"},
+      {"nan principal",                  SOLVE_PAYMENT,   NaN,   6,     360, 0,   "nan"     },
+      {"nan payment keeps on, months",   SOLVE_MONTHS,    1000,  6,     0,   NaN, "nan"     },
   };
   for (const SolveCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);

@@ -133,7 +133,7 @@ TEST(ScheduleTotals, AreTheLastRowsTotalAndMonth) {
       {{100000, 6, 360, 0, 0},     SOLVE_PAYMENT,   {1, 2, 2025} },
       {{100000, 6, 0, 599.55, 0},  SOLVE_MONTHS,    {1, 12, 2025}}, // 361 rows
       {{1000, 0, 0, 300, 0},       SOLVE_MONTHS,    {1, 11, 2025}},
-      {{100000, 0, 360, 200, 0},   SOLVE_APR,       {1, 1, 999}  }, // the balance stays owed
+      {{36000, 0, 360, 100, 0},    SOLVE_APR,       {1, 1, 999}  }, // a tiny rate, found after many steps
       {{0, 6, 480, 599.55, 0},     SOLVE_PRINCIPAL, {1, 6, 65535}}, // the year wraps
       {{100000, 0, 0, 1, 0},       SOLVE_MONTHS,    {1, 13, 2025}}, // 65535 rows, a month past December
       {{1e27, 29.5, 480, 0, 0},    SOLVE_PAYMENT,   {1, 2, 2025} }, // the total no longer fits its field
