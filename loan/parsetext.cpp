@@ -112,6 +112,10 @@ template <class Ext> double Magnitude(const Decimal &D, long long Exp, bool Capp
     return INFINITE;
   if (Exp10 <= -EXPONENT_LIMIT)
     return 0.0;
+  // Most typed numbers: at most 19 digits over a power of ten below 10^64,
+  // a quotient far inside the double range.
+  if (D.Extra < 0 && Exp10 <= 0 && Exp10 > -64)
+    return powten::IntegerOverPow10<Ext>(D.Value, (int)-Exp10);
   Ext Value = IntegerOf<Ext>(D);
   if (Exp10 > 0)
     Value = Value * powten::Pow10<Ext>((int)Exp10);

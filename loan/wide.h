@@ -134,12 +134,11 @@ constexpr std::uint64_t Reciprocal(std::uint64_t D) {
 // by an invariant integer of Moller and Granlund). Same results as Divide.
 constexpr std::uint64_t DivideBy(U128 N, std::uint64_t D, std::uint64_t Inverse, std::uint64_t &Remainder) {
   const U128 Q = Add(Multiply(Inverse, N.High), {N.High + 1, N.Low});
-  std::uint64_t Quotient = Q.High;
-  std::uint64_t Rest = N.Low - Quotient * D;
-  if (Rest > Q.Low) {
-    --Quotient;
-    Rest += D;
-  }
+  // The first correction is taken about as often as not, so it is made of
+  // masks; the second is rare and stays a branch.
+  const std::uint64_t Over = 0 - (std::uint64_t)(N.Low - Q.High * D > Q.Low);
+  std::uint64_t Quotient = Q.High + Over;
+  std::uint64_t Rest = N.Low - Q.High * D + (D & Over);
   if (Rest >= D) {
     ++Quotient;
     Rest -= D;

@@ -3,6 +3,7 @@
 // from doubles of every kind, from full 64-bit significands across the whole
 // exponent range, and from pairs built to round on a tie.
 #include "loan/ext80.h"
+#include "loan/numtext.h"
 #include "loan/powten.h"
 #include "loan/x87.h"
 
@@ -336,6 +337,43 @@ TEST(Ext80Differential, ReciprocalDivisionMatchesDivision) {
     ASSERT_EQ(Quotient, (std::uint64_t)(Value / D));
     ASSERT_EQ(Remainder, (std::uint64_t)(Value % D));
   }
+}
+
+// A typed number's digits over its power of ten, as the parser divides
+// them: integers of up to 19 digits over 10^0 to 10^63, straight and as the
+// parser reads their text, against the x87 unit's quotient rounded to
+// double. Among them must be quotients whose first rounding, to 64 bits,
+// lands them on a midpoint between two doubles, where the double division
+// alone would give the other neighbour.
+TEST(Ext80Differential, IntegersOverPowersOfTenGiveTheSameDouble) {
+  std::mt19937_64 Random(8);
+  int TwiceRounded = 0;
+  for (int I = 0; I < 1000000; ++I) {
+    const int N = I % 4 == 0 ? (int)(Random() % 64) : (int)(Random() % 23);
+    std::uint64_t Integer = Random() >> (Random() % 64);
+    if (I % 2 == 0)
+      Integer >>= 11;
+    if (Integer == 0 || Integer >= 10000000000000000000u)
+      continue;
+    volatile long double Digits = (long double)Integer;
+    const double Theirs = (double)(Digits / powten::Pow10<X87>(N).Value);
+    const double Ours = powten::IntegerOverPow10<Ext80>(Integer, N);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(Ours), std::bit_cast<std::uint64_t>(Theirs)) << Integer << " / 10^" << N;
+    if (Integer < std::uint64_t(1) << 53 && N <= 22) {
+      volatile double Once = (double)Integer;
+      TwiceRounded += Once / powten::PowerOfTen<double>(N) != Theirs ? 1 : 0;
+    }
+    std::string Text = std::to_string(Integer);
+    if ((int)Text.size() <= N)
+      Text.insert(0, (std::size_t)(N + 1) - Text.size(), '0');
+    Text.insert(Text.size() - (std::size_t)N, ".");
+    const double Parsed = ParseDoubleWith<Ext80>(Text.c_str(), nullptr);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(Parsed), std::bit_cast<std::uint64_t>(Theirs)) << Text;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(ParseDoubleWith<X87>(Text.c_str(), nullptr)),
+              std::bit_cast<std::uint64_t>(Theirs))
+        << Text;
+  }
+  EXPECT_GT(TwiceRounded, 10);
 }
 
 } // namespace
