@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "platform/pm_table.h"
 
@@ -26,6 +28,33 @@ protected:
     WinSendMsg(hwnd, WM_CLOSE, nullptr, nullptr);
   }
   void reject() override { WinSendMsg(hwnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE)); }
+  // Another screen: the text is fitted anew.
+  bool event(QEvent *Event) override {
+    bool Handled = QDialog::event(Event);
+    if (Event->type() == QEvent::ScreenChangeInternal) {
+      FitDialogFont(WindowFromHandle(hwnd));
+    }
+    return Handled;
+  }
+
+private:
+  HWND hwnd;
+};
+
+// Fits a dialog's text anew when the desktop's font changes. The toolkit
+// tells the application object alone while no application loop runs, and
+// the program runs only modal dialogs.
+class DesktopFontWatch : public QObject {
+public:
+  DesktopFontWatch(HWND hwnd, QObject *Parent) : QObject(Parent), hwnd(hwnd) { qApp->installEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject *Watched, QEvent *Event) override {
+    if (Watched == qApp && Event->type() == QEvent::ApplicationFontChange) {
+      FitDialogFont(WindowFromHandle(hwnd));
+    }
+    return false;
+  }
 
 private:
   HWND hwnd;
@@ -140,6 +169,12 @@ HWND CreateDialog(const DLGTEMPLATE &Template, PFNWP pfnDlgProc, QWidget *Owner)
 
   DialogFrame *Frame = new DialogFrame(hwnd, Owner);
   Window->widget = Frame;
+  new DesktopFontWatch(hwnd, Frame);
+  // A desktop's text scaling changes the pixel size of its font.
+  if (QScreen *Screen = QGuiApplication::primaryScreen()) {
+    QObject::connect(Screen, &QScreen::logicalDotsPerInchChanged, Frame,
+                     [hwnd] { FitDialogFont(WindowFromHandle(hwnd)); });
+  }
   QFontMetrics Metrics(Frame->font());
   UNITS Units = {Metrics.averageCharWidth(), Metrics.height()};
   SetFrameLook(Frame, Template, Units, Owner != nullptr);

@@ -17,9 +17,6 @@
 
 namespace {
 
-// Below this no text is legible; a dialog too small for it gets this size
-// and shows what fits.
-constexpr int FONT_PX_MIN = 6;
 constexpr int FONT_PX_MAX = 400;
 // What an entry field must show whole besides its height: an amount of
 // seven figures and cents.
@@ -31,17 +28,21 @@ bool TextFits(const QFontMetrics &Metrics, const QString &Text, const QRect &Roo
   return Metrics.horizontalAdvance(Text) <= Room.width() && Metrics.height() <= Room.height();
 }
 
-QRect ButtonRoom(QAbstractButton *Button, QStyle::SubElement Element) {
+// The rooms are asked of the style with the metrics of the size being
+// tried, since indicators and arrows grow with the text.
+QRect ButtonRoom(QAbstractButton *Button, QStyle::SubElement Element, const QFontMetrics &Metrics) {
   QStyleOptionButton Option;
   Option.initFrom(Button);
+  Option.fontMetrics = Metrics;
   Option.rect = Button->rect();
   Option.text = Button->text();
   return Button->style()->subElementRect(Element, &Option, Button);
 }
 
-QRect FieldRoom(QLineEdit *Field) {
+QRect FieldRoom(QLineEdit *Field, const QFontMetrics &Metrics) {
   QStyleOptionFrame Option;
   Option.initFrom(Field);
+  Option.fontMetrics = Metrics;
   Option.rect = Field->rect();
   Option.lineWidth = Field->hasFrame() ? Field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &Option, Field) : 0;
   Option.state |= QStyle::State_Sunken;
@@ -50,9 +51,10 @@ QRect FieldRoom(QLineEdit *Field) {
       .adjusted(EDIT_MARGINS / 2, 0, -EDIT_MARGINS / 2, 0);
 }
 
-QRect SpinRoom(QSpinBox *Spin) {
+QRect SpinRoom(QSpinBox *Spin, const QFontMetrics &Metrics) {
   QStyleOptionSpinBox Option;
   Option.initFrom(Spin);
+  Option.fontMetrics = Metrics;
   Option.rect = Spin->rect();
   Option.subControls = QStyle::SC_All;
   Option.frame = Spin->hasFrame();
@@ -64,10 +66,11 @@ QRect SpinRoom(QSpinBox *Spin) {
 
 // Whether a control's text fits it in the given metrics; controls without
 // a text of their own to fit (tables size their columns to their texts)
-// always fit.
+// always fit. A control counts unless it is hidden itself: the first fit
+// comes before the dialog is shown.
 bool ControlFits(const WINDOW *Control, const QFontMetrics &Metrics) {
   QWidget *Widget = Control->widget;
-  if (!Widget || !Widget->isVisible()) {
+  if (!Widget || Widget->isHidden()) {
     return true;
   }
   switch (Control->kind) {
@@ -76,11 +79,11 @@ bool ControlFits(const WINDOW *Control, const QFontMetrics &Metrics) {
     auto *Button = qobject_cast<QAbstractButton *>(Widget);
     QStyle::SubElement Room =
         Control->kind == KIND_RADIOBUTTON ? QStyle::SE_RadioButtonContents : QStyle::SE_PushButtonContents;
-    return !Button || TextFits(Metrics, Button->text(), ButtonRoom(Button, Room));
+    return !Button || TextFits(Metrics, Button->text(), ButtonRoom(Button, Room, Metrics));
   }
   case KIND_ENTRYFIELD: {
     auto *Field = qobject_cast<QLineEdit *>(Widget);
-    return !Field || TextFits(Metrics, QString::fromLatin1(FIELD_SAMPLE), FieldRoom(Field));
+    return !Field || TextFits(Metrics, QString::fromLatin1(FIELD_SAMPLE), FieldRoom(Field, Metrics));
   }
   case KIND_SPINBUTTON: {
     auto *Spin = qobject_cast<QSpinBox *>(Widget);
@@ -88,7 +91,7 @@ bool ControlFits(const WINDOW *Control, const QFontMetrics &Metrics) {
       return true;
     }
     // Its texts are the plain digits of its values, the limits the longest.
-    QRect Room = SpinRoom(Spin);
+    QRect Room = SpinRoom(Spin, Metrics);
     return TextFits(Metrics, QString::number(Spin->maximum()), Room) &&
            TextFits(Metrics, QString::number(Spin->minimum()), Room);
   }

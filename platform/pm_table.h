@@ -92,10 +92,15 @@ bool IsAltTyping(const QKeyEvent *Event);
 QString ControlText(const WINDOW *Window);
 void SetControlText(WINDOW *Window, const QString &Text);
 
+// Below this no text is legible; a dialog too small for it gets this size
+// and shows what fits.
+inline constexpr int FONT_PX_MIN = 6;
+
 // Sets the dialog's font to the largest size of the desktop's font at which
 // every control's text fits its rectangle, never above the desktop's size
 // unless the controls are large enough to want it. Called once the
-// controls are placed.
+// controls are placed, and again when the desktop's font or the screen
+// changes.
 void FitDialogFont(WINDOW *Dialog);
 
 // The Save As dialog starts in the folder of the last file it gave in this

@@ -151,3 +151,7 @@ QWidget *PmTestWidget(HWND hwnd) {
   WINDOW *Window = WindowFromHandle(hwnd);
   return Window ? Window->widget.data() : nullptr;
 }
+
+int PmTestSmallestFontPixels() {
+  return FONT_PX_MIN;
+}

@@ -9,3 +9,6 @@
 
 // The widget of a dialog or control, or null for an unknown handle.
 QWidget *PmTestWidget(HWND hwnd);
+// The smallest pixel size the layer gives a dialog's text: where a text
+// does not fit its control even at this size, it is cut.
+int PmTestSmallestFontPixels();

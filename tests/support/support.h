@@ -27,6 +27,15 @@ private:
   std::string Folder;
 };
 
+// Makes Family the one font family of every program started from now on,
+// this process's toolkit included, through a font configuration written
+// into Folder (which must outlive them): so that no test depends on the
+// machine's default font. The system's other families stay installed but
+// are never chosen.
+void UsePrivateFonts(const TempFolder &Folder, const std::string &Family);
+// The family UsePrivateFonts chose; empty before.
+const std::string &PrivateFontFamily();
+
 // A file's bytes, or "<missing>" when it cannot be opened.
 std::string ReadFile(const std::string &Path);
 
