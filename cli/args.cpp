@@ -23,7 +23,8 @@ const char CLI_USAGE[] = SYNOPSIS // then every option, the formats and the exit
     "Solves a loan as the dialog's Compute does and writes the report that Save writes.\n"
     "  --solve MODE             principal, apr, months or payment: the quantity to solve for\n"
     "  --principal TEXT         the three texts read as the dialog's fields read them\n"
-    "  --apr TEXT               (their first 31 characters); an omitted one counts as 0\n"
+    "  --apr TEXT               (their first 31 characters); an omitted one counts as 0,\n"
+    "                           and one read only in part is named on standard error\n"
     "  --payment TEXT\n"
     "  --months N               whole number 0 to " MONTHS_SPIN_MAX_TEXT " (default " MONTHS_SPIN_DEFAULT_TEXT ")\n"
     "  --first-payment YYYY-MM  the first row's month (default: the month after this one)\n"
@@ -41,7 +42,9 @@ const char CLI_USAGE[] = SYNOPSIS // then every option, the formats and the exit
     "                           One result row per loan, in order, as CSV (or JSON Lines\n"
     "                           with --format json): solve,principal,apr,months,payment,\n"
     "                           first_payment,last_payment_month,total_interest,status,\n"
-    "                           message; status is ok, refused or invalid\n"
+    "                           message; status is ok, refused or invalid. The message of\n"
+    "                           an invalid row, or the notes of an ok one, begins with\n"
+    "                           the input line's number (the header is line 1)\n"
     "  --jobs N                 threads for a batch, 1 to 1024 (default: one per processor)\n"
     "  -h, --help               show this text\n"
     "  --version                show the version\n"
@@ -154,16 +157,19 @@ BOOL TakeSolve(const char *Value, CLIARGS *Args, REASON &Reason) {
 
 BOOL TakePrincipal(const char *Value, CLIARGS *Args, REASON &) {
   SetField(Args->szPrincipal, Value);
+  Args->pszPrincipalArg = Value;
   return TRUE;
 }
 
 BOOL TakeAPR(const char *Value, CLIARGS *Args, REASON &) {
   SetField(Args->szAPR, Value);
+  Args->pszAPRArg = Value;
   return TRUE;
 }
 
 BOOL TakePayment(const char *Value, CLIARGS *Args, REASON &) {
   SetField(Args->szPayment, Value);
+  Args->pszPaymentArg = Value;
   return TRUE;
 }
 
@@ -246,9 +252,18 @@ void SetDefaults(CLIARGS *Args) {
 
 } // namespace
 
+BOOL IsNameInAnyCase(const char *Text, const char *Name) {
+  for (; *Text && *Name; ++Text, ++Name) {
+    char Lower = *Text >= 'A' && *Text <= 'Z' ? (char)(*Text - 'A' + 'a') : *Text;
+    if (Lower != *Name)
+      return FALSE;
+  }
+  return *Text == '\0' && *Name == '\0';
+}
+
 BOOL ParseSolve(const char *Text, SHORT *Radio) {
   for (const ModeName &Mode : MODES) {
-    if (std::strcmp(Text, Mode.Name) == 0) {
+    if (IsNameInAnyCase(Text, Mode.Name)) {
       *Radio = Mode.Radio;
       return TRUE;
     }

@@ -33,6 +33,11 @@ typedef struct _CLIARGS {
   char szPrincipal[CCH_NAME];
   char szAPR[CCH_NAME];
   char szPayment[CCH_NAME];
+  // The same arguments whole, for the note on a text read only in part;
+  // null when not given.
+  const char *pszPrincipalArg;
+  const char *pszAPRArg;
+  const char *pszPaymentArg;
   ULONG Months;
   BOOL fFirstPayment;
   CDATE FirstPayment;
@@ -52,9 +57,16 @@ typedef struct _CLIARGS {
 //   --solve rate                                -> FALSE, "unknown mode: rate"
 BOOL ParseArgs(int Argc, char **Argv, CLIARGS *Args, char (&Reason)[CLI_REASON_MAX]);
 
-// The solve mode a name stands for: principal, apr, months or payment.
-//   ParseSolve("apr", &Radio) -> TRUE, SOLVE_APR     ParseSolve("rate", &Radio) -> FALSE
+// The solve mode a name stands for: principal, apr, months or payment, in
+// any case.
+//   ParseSolve("apr", &Radio) -> TRUE, SOLVE_APR     ParseSolve("Payment", &Radio) -> TRUE, SOLVE_PAYMENT
+//   ParseSolve("rate", &Radio) -> FALSE
 BOOL ParseSolve(const char *Text, SHORT *Radio);
+
+// Whether Text is Name (lower case) in any mix of ASCII cases, whatever
+// the locale.
+//   IsNameInAnyCase("PayMent", "payment") -> TRUE
+BOOL IsNameInAnyCase(const char *Text, const char *Name);
 
 // The month count a text stands for: digits only, 0 to 480.
 //   ParseMonths("360", &Months) -> TRUE, 360     ParseMonths("481", &Months) -> FALSE

@@ -35,9 +35,10 @@ enum SLOTSTATE { SLOT_FREE, SLOT_FILLED, SLOT_DONE };
 
 typedef struct _SLOT {
   SLOTSTATE State;
-  std::size_t Skip;            // lines before the first loan: the header and blanks before it
-  unsigned long long Consumed; // input bytes read when the chunk was filled
-  unsigned long long Loans;    // result rows
+  std::size_t Skip;             // lines before the first loan: the header and blanks before it
+  unsigned long long FirstLine; // the input line number of the chunk's first line
+  unsigned long long Consumed;  // input bytes read when the chunk was filled
+  unsigned long long Loans;     // result rows
   BOOL fAllOk;
   std::size_t OutLength;
   std::vector<char> Out; // grows to what the chunk's rows need
@@ -65,6 +66,7 @@ typedef struct _BATCH {
   BOOL fClearForOutput; // the progress line shares the terminal with the rows
   BOOL fAllOk;
   unsigned long long Loans;
+  unsigned long long LinesRead; // by the reading side only
 
   std::mutex Lock;
   unsigned long long Consumed; // input bytes of the chunks filled so far
@@ -97,8 +99,10 @@ void ProcessChunk(const BATCH *Batch, SLOT *Slot, SCRATCH *Scratch) {
   for (std::size_t I = 0; I < Slot->In->Lines; ++I) {
     std::size_t Length = LineLength(Line, End);
     std::size_t Used = Trimmed(Line, Length);
-    if (I >= Slot->Skip && Used > 0)
-      ReadBatchLoan(Line, Used, &Batch->Header, &Batch->Defaults, &Batch->Mort, &Scratch->Loans[Count++]);
+    if (I >= Slot->Skip && Used > 0) {
+      ReadBatchLoan(Line, Used, &Batch->Header, &Batch->Defaults, &Batch->Mort, &Scratch->Loans[Count]);
+      Scratch->Loans[Count++].Line = Slot->FirstLine + I;
+    }
     Line += Length + 1;
   }
   // The totals of the solved loans, side by side.
@@ -139,6 +143,8 @@ BOOL WriteChunk(BATCH *Batch, const SLOT *Slot) {
 void FillSlot(BATCH *Batch, SLOT *Slot) {
   BatchReadChunk(&Batch->Reader, Slot->In);
   Slot->Skip = 0;
+  Slot->FirstLine = Batch->LinesRead + 1;
+  Batch->LinesRead += Slot->In->Lines;
   Slot->Consumed = Batch->Reader.Consumed;
 }
 
@@ -411,6 +417,7 @@ int RunBatch(const CLIARGS *Args) {
   SetDefaults(Args, &Batch->Defaults);
   Batch->fAllOk = TRUE;
   Batch->Loans = 0;
+  Batch->LinesRead = 0;
   Batch->Consumed = 0;
   Batch->Filled = Batch->Taken = Batch->Written = 0;
   Batch->fInputDone = Batch->fStop = FALSE;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "cli/partread.h"
 #include "loan/numtext.h"
 #include "loan/schedule.h"
 #include "loan/totals.h"
@@ -133,20 +134,27 @@ const char *Trim(FIELD *Field) {
   return Start;
 }
 
-BOOL SameName(const char *Text, const char *Name) {
-  for (; *Text && *Name; ++Text, ++Name) {
-    char Lower = *Text >= 'A' && *Text <= 'Z' ? (char)(*Text - 'A' + 'a') : *Text;
-    if (Lower != *Name)
-      return FALSE;
-  }
-  return *Text == '\0' && *Name == '\0';
-}
-
 // A field text: the first 31 characters, as the dialog reads its fields.
 void SetField(char (&Field)[CCH_NAME], const char *Text) {
   std::size_t Length = strnlen(Text, CCH_NAME - 1);
   std::memcpy(Field, Text, Length);
   Field[Length] = '\0';
+}
+
+// An amount column's text: kept as the dialog's field would hold it, and
+// noted in Notes when it is read only in part.
+void TakeAmount(char (&Amount)[CCH_NAME], FIELD *Field, BATCHCOLUMN Column, REASON &Notes) {
+  SetField(Amount, Field->Text);
+  char Note[PART_READ_NOTE_MAX];
+  if (!NoteReadInPart(Field->Text, Field->Length > FIELD_KEPT, Note))
+    return;
+  if (Notes[0] != '\0')
+    AppendEcho(Notes, "; ");
+  AppendEcho(Notes, COLUMN_NAMES[Column]);
+  AppendEcho(Notes, " '");
+  AppendEcho(Notes, Field->Text);
+  AppendEcho(Notes, "': ");
+  AppendEcho(Notes, Note);
 }
 
 // The columns' texts of one line, the defaults where it gives none. FALSE
@@ -161,18 +169,21 @@ BOOL TakeFields(FIELD (&Fields)[COLUMN_COUNT], const BATCHHEADER *Header, BATCHL
       const char *Text = Trim(Field);
       Fail(Loan->szSolve, "");
       AppendEcho(Loan->szSolve, Text);
-      if (*Text && (fLong || !ParseSolve(Text, &Loan->Radio)))
-        return FailWith(Loan->szReason, "unknown mode: ", Text);
+      if (*Text && (fLong || !ParseSolve(Text, &Loan->Radio))) {
+        FailWith(Loan->szReason, "unknown mode '", Text);
+        AppendEcho(Loan->szReason, "' (principal, apr, months or payment)");
+        return FALSE;
+      }
       break;
     }
     case COLUMN_PRINCIPAL:
-      SetField(Principal, Field->Text);
+      TakeAmount(Principal, Field, COLUMN_PRINCIPAL, Loan->szReason);
       break;
     case COLUMN_APR:
-      SetField(APR, Field->Text);
+      TakeAmount(APR, Field, COLUMN_APR, Loan->szReason);
       break;
     case COLUMN_PAYMENT:
-      SetField(Payment, Field->Text);
+      TakeAmount(Payment, Field, COLUMN_PAYMENT, Loan->szReason);
       break;
     case COLUMN_MONTHS: {
       const char *Text = Trim(Field);
@@ -256,6 +267,25 @@ void PutNothings(SINK *Sink, FORMAT Format, const char *const *Names, int Count)
   }
 }
 
+// The message: the reason or notes, after the line's number for a bad line
+// or a solved one.
+void PutMessage(SINK *Sink, FORMAT Format, const BATCHLOAN *Loan) {
+  if (Loan->Status == BATCH_REFUSED || Loan->szReason[0] == '\0') {
+    PutText(Sink, Format, Loan->szReason);
+    return;
+  }
+  char Number[FIXED_TEXT_MAX];
+  FormatFixed((double)Loan->Line, 0, Number);
+  char Message[sizeof "line : " + FIXED_TEXT_MAX + BATCH_REASON_MAX];
+  SINK Text = {Message, sizeof Message, 0};
+  SinkText(&Text, "line ");
+  SinkText(&Text, Number);
+  SinkText(&Text, ": ");
+  SinkText(&Text, Loan->szReason);
+  SinkEnd(&Text);
+  PutText(Sink, Format, Message);
+}
+
 void PutTotals(SINK *Sink, FORMAT Format, const BATCHLOAN *Loan) {
   PutName(Sink, Format, "last_payment_month");
   if (Loan->Rows > 0)
@@ -289,7 +319,7 @@ BOOL ReadBatchHeader(const char *Line, std::size_t Length, BATCHHEADER *Header, 
   for (int I = 0; I < Count; ++I) {
     const char *Name = Trim(&Fields[I]);
     int Column = 0;
-    while (Column < COLUMN_COUNT && (Fields[I].Length > FIELD_KEPT || !SameName(Name, COLUMN_NAMES[Column])))
+    while (Column < COLUMN_COUNT && (Fields[I].Length > FIELD_KEPT || !IsNameInAnyCase(Name, COLUMN_NAMES[Column])))
       ++Column;
     if (Column == COLUMN_COUNT)
       return FailWith(Reason, "unknown column: ", Name);
@@ -304,6 +334,7 @@ BOOL ReadBatchHeader(const char *Line, std::size_t Length, BATCHHEADER *Header, 
 void ReadBatchLoan(const char *Line, std::size_t Length, const BATCHHEADER *Header, const BATCHDEFAULTS *Defaults,
                    const MORT *Mort, BATCHLOAN *Loan) {
   Loan->Status = BATCH_INVALID;
+  Loan->Line = 0;
   Loan->Radio = Defaults->Radio;
   Loan->FirstPayment = Defaults->FirstPayment;
   Loan->Rows = 0;
@@ -373,7 +404,7 @@ std::size_t FormatBatchResult(const BATCHLOAN *Loan, FORMAT Format, char *Out) {
   PutName(&Sink, Format, "status");
   PutText(&Sink, Format, STATUS[Loan->Status]);
   PutName(&Sink, Format, "message");
-  PutText(&Sink, Format, Loan->szReason);
+  PutMessage(&Sink, Format, Loan);
   SinkText(&Sink, Format == FORMAT_JSON ? "}\n" : "\r\n");
   return SinkEnd(&Sink);
 }

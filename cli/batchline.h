@@ -12,12 +12,14 @@
 
 // Longest input line that is read; a longer one is a bad line.
 inline constexpr std::size_t BATCH_LINE_MAX = 4096;
-// Longest reason for a bad line or a bad header, terminator included.
-inline constexpr std::size_t BATCH_REASON_MAX = 160;
+// Longest reason for a bad line or a bad header, or notes on a line's
+// texts, terminator included.
+inline constexpr std::size_t BATCH_REASON_MAX = 512;
 // Longest result row, terminator included: four summary figures of at most
-// 315 characters, the months, a total of at most 31, a reason of at most
-// 159 (doubled quotes or JSON escapes included) and the names around them.
-inline constexpr std::size_t BATCH_RESULT_MAX = 2560;
+// 315 characters, the months, a total of at most 31, a message of at most
+// 511 and its line number (doubled quotes or JSON escapes included) and the
+// names around them.
+inline constexpr std::size_t BATCH_RESULT_MAX = 4096;
 
 // The columns a header may name, in the order the result row writes them.
 typedef enum _BATCHCOLUMN {
@@ -55,12 +57,17 @@ typedef enum _BATCHSTATUS {
 
 typedef struct _BATCHLOAN {
   BATCHSTATUS Status;
+  // The line's number in the input, the header being line 1; set by the
+  // caller. The message of a bad line, or the notes of a solved one, begin
+  // with it.
+  unsigned long long Line;
   SHORT Radio;
   LOAN Loan;
   CDATE FirstPayment;
   LONG Rows;
   double Total; // filled by the caller from Rows, for BATCH_OK only
-  // The refusal's text, or what was wrong with the line.
+  // The refusal's text, what was wrong with the line, or for a solved line
+  // the notes on its amount texts read only in part (empty when none).
   char szReason[BATCH_REASON_MAX];
   // The solve field as the line gave it, shown for a bad line.
   char szSolve[BATCH_REASON_MAX];
@@ -79,8 +86,11 @@ BOOL ReadBatchHeader(const char *Line, std::size_t Length, BATCHHEADER *Header, 
 
 // Reads one loan line of Length bytes (no line end) with Header's fields,
 // RFC 4180 quoting allowed, and solves it as a single run with those
-// arguments would. Rows is set for BATCH_OK; Total is left to the caller.
+// arguments would. Rows is set for BATCH_OK; Total and Line are left to
+// the caller. An amount read only in part is noted in szReason.
 //   "payment,100000,6" (solve,principal,apr) -> BATCH_OK, payment 599.5505..., 360 rows
+//   "payment,\"250,000\",6"                  -> BATCH_OK, payment for 250,
+//                         "principal '250,000': read as 250; the text after it is ignored"
 //   "months,1200,12,12" (solve,principal,apr,payment) -> BATCH_REFUSED
 //   "payment,100000"   with three columns    -> BATCH_INVALID, "2 fields where the header names 3"
 void ReadBatchLoan(const char *Line, std::size_t Length, const BATCHHEADER *Header, const BATCHDEFAULTS *Defaults,
@@ -89,7 +99,8 @@ void ReadBatchLoan(const char *Line, std::size_t Length, const BATCHHEADER *Head
 // The result row of Loan in Format (CSV unless FORMAT_JSON), with its
 // line end: solve, principal, apr, months and payment as the report's
 // summary writes them, first_payment, last_payment_month, total_interest,
-// status and message. Writes at most BATCH_RESULT_MAX bytes (terminated);
+// status and message ("line N: " before a bad line's reason or a solved
+// line's notes). Writes at most BATCH_RESULT_MAX bytes (terminated);
 // returns the length.
 //   "payment,100000.00,6.000,360,599.55,2025-02,2055-01,115838.19,ok,\r\n"
 std::size_t FormatBatchResult(const BATCHLOAN *Loan, FORMAT Format, char *Out);

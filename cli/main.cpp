@@ -95,6 +95,9 @@ int main(int Argc, char **Argv) {
     return Print(CLI_USAGE);
   if (Args.fVersion)
     return Print("korvane-cli " ZELVARO_VERSION "\n");
+  ShowReadInPart("--principal", Args.pszPrincipalArg);
+  ShowReadInPart("--apr", Args.pszAPRArg);
+  ShowReadInPart("--payment", Args.pszPaymentArg);
   if (Args.pszBatch)
     return RunBatch(&Args);
   return Run(&Args);

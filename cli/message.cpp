@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "cli/escape.h"
+#include "cli/partread.h"
 #include "cli/status.h"
 #include "platform/pmdef.h"
 
@@ -24,6 +25,15 @@ void ShowRefusal(const REFUSAL *Refusal) {
     std::fprintf(stderr, "korvane-cli: %s (%s)\n", Refusal->pszText, Refusal->pszDetail);
   else
     std::fprintf(stderr, "korvane-cli: %s\n", Refusal->pszText);
+}
+
+void ShowReadInPart(const char *Option, const char *Text) {
+  char Note[PART_READ_NOTE_MAX];
+  if (!Text || !NoteReadInPart(Text, FALSE, Note))
+    return;
+  static char Shown[4 * CCHMAXPATH];
+  EscapeText(Text, Shown, sizeof Shown);
+  std::fprintf(stderr, "korvane-cli: %s '%s': %s\n", Option, Shown, Note);
 }
 
 void EndForClosedPipe() {

@@ -23,6 +23,11 @@ void ShowFailure(const char *Where, const char *Text, const char *Reason);
 // has one: "korvane-cli: Iterative computation failed! (the payments ...)".
 void ShowRefusal(const REFUSAL *Refusal);
 
+// Writes the note on an option's amount text read only in part, if it was:
+//   "--principal", "250,000" ->
+//   "korvane-cli: --principal '250,000': read as 250; the text after it is ignored"
+void ShowReadInPart(const char *Option, const char *Text);
+
 // Ends the run as a filter ends when its reader has gone: quietly, by
 // SIGPIPE (a shell reports status 141), even when the signal was ignored
 // or blocked.

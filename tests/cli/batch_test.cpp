@@ -124,23 +124,33 @@ struct LOANLINE {
   std::string Reason;            // for those lines: what the batch says
 };
 
-// The row a batch must write for a line, from the single run's output.
-RESULT Expected(const LOANLINE &Loan, const PROGRAMRUN &Single) {
+// The row a batch must write for input line Number, from the single run's
+// output: its messages without the program's name, its option names as
+// column names.
+RESULT Expected(const LOANLINE &Loan, const PROGRAMRUN &Single, std::size_t Number) {
+  const std::string Line = "line " + std::to_string(Number) + ": ";
   if (Loan.Args.empty())
-    return {"", "", "", "", "", "", "", "", "invalid", Loan.Reason};
+    return {"", "", "", "", "", "", "", "", "invalid", Line + Loan.Reason};
+  std::vector<std::string> Messages = SplitLines(Single.Err, "\n");
+  for (std::string &Message : Messages) {
+    Message.erase(0, std::strlen("korvane-cli: "));
+    if (Message.compare(0, 2, "--") == 0)
+      Message.erase(0, 2);
+    if (Message.compare(0, 13, "first-payment") == 0)
+      Message[5] = '_';
+  }
   if (Single.Exit == 2) {
-    // The single run's reason names the option; the batch's the column.
-    std::string Reason = Single.Err.substr(0, Single.Err.find('\n'));
-    Reason = Reason.substr(std::strlen("korvane-cli: "));
-    if (Reason.compare(0, 2, "--") == 0)
-      Reason.erase(0, 2);
-    if (Reason.compare(0, 13, "first-payment") == 0)
-      Reason[5] = '_';
-    return {"", "", "", "", "", "", "", "", "invalid", Reason};
+    std::string Reason = Messages.front();
+    if (Reason.compare(0, 14, "unknown mode: ") == 0)
+      Reason = "unknown mode '" + Reason.substr(14) + "' (principal, apr, months or payment)";
+    return {"", "", "", "", "", "", "", "", "invalid", Line + Reason};
   }
   std::string Solve = Loan.Args[1];
-  if (Single.Exit == 1) // the batch's message is the refusal without the program's name
-    return {Solve, "", "", "", "", "", "", "", "refused", Single.Err.substr(13, Single.Err.size() - 14)};
+  if (Single.Exit == 1) // the refusal, after any notes
+    return {Solve, "", "", "", "", "", "", "", "refused", Messages.back()};
+  std::string Notes;
+  for (const std::string &Note : Messages)
+    Notes += (Notes.empty() ? Line : "; ") + Note;
   const std::string &J = Single.Out;
   std::string Last = J.find("\"month\":") == std::string::npos ? "" : JsonValue(J, "month", true);
   return {Solve,
@@ -152,7 +162,7 @@ RESULT Expected(const LOANLINE &Loan, const PROGRAMRUN &Single) {
           Last,
           JsonValue(J, "total_interest"),
           "ok",
-          ""};
+          Notes};
 }
 
 // Fields that are not CSV-safe go between quotes, as a spreadsheet writes them.
@@ -283,7 +293,7 @@ TEST(KorvaneBatch, EqualsTheSingleRunsLineByLine) {
     ASSERT_EQ(Rows.size(), Lines.size());
     for (std::size_t I = 0; I < Lines.size(); ++I) {
       SCOPED_TRACE("line " + std::to_string(I + 2) + ": " + Lines[I].Line.substr(0, 80));
-      RESULT Want = Expected(Lines[I], Singles[I]);
+      RESULT Want = Expected(Lines[I], Singles[I], I + 2);
       ExpectSame(fJson ? FromJson(Rows[I]) : FromCsv(Rows[I]), Want);
       ++Seen[Want.Status];
     }
@@ -351,52 +361,63 @@ TEST(KorvaneBatch, WritesTheResultRowOfEachKindOfLine) {
   } Cases[] = {
       {FULL_HEADER,
        "payment,100000,6,360,,2025-02",                           {},
-       "payment,100000.00,6.000,360,599.55,2025-02,2055-01,115838.19,ok,"                                                                                                                                    },
-      {"principal,apr",                      "100000,6",          {},                                                         "payment,100000.00,6.000,360,599.55,2025-02,2055-01,115838.19,ok,"             },
-      {" Principal ,APR",                    "\"100000\",\" 6\"", {},                                                         "payment,100000.00,6.000,360,599.55,2025-02,2055-01,115838.19,ok,"             },
+       "payment,100000.00,6.000,360,599.55,2025-02,2055-01,115838.19,ok,"                                                                                                                                              },
+      {"principal,apr",                      "100000,6",          {},                                                         "payment,100000.00,6.000,360,599.55,2025-02,2055-01,115838.19,ok,"                       },
+      {" Principal ,APR",                    "\"100000\",\" 6\"", {},                                                         "payment,100000.00,6.000,360,599.55,2025-02,2055-01,115838.19,ok,"                       },
       {"\xEF\xBB\xBFprincipal,apr",
        "100000,6\r",                                              {},
-       "payment,100000.00,6.000,360,599.55,2025-02,2055-01,115838.19,ok,"                                                                                                                                    }, // a byte-order mark, CR LF
+       "payment,100000.00,6.000,360,599.55,2025-02,2055-01,115838.19,ok,"                                                                                                                                              }, // a byte-order mark, CR LF
       {"principal",
        "100000",                                                  {"--solve", "months", "--apr", "6", "--payment", "599.55"},
-       "months,100000.00,6.000,361,599.55,2025-02,2055-02,115838.53,ok,"                                                                                                                                     },
+       "months,100000.00,6.000,361,599.55,2025-02,2055-02,115838.53,ok,"                                                                                                                                               },
       {"solve,principal,months,payment",
        "months,1200,,12",                                         {"--apr", "12"},
        "months,1200.00,12.000,360,12.00,2025-02,,,refused,Payment is lower than monthly interest.  The debt will never "
-       "be paid!"                                                                                                                                                                                            },
+       "be paid!"                                                                                                                                                                                                      },
       {"solve,principal,apr,months,payment",
        "apr,1000,,1,1000",                                        {},
-       "apr,1000.00,0.000,1,1000.00,2025-02,,,refused,Iterative computation failed!"                                                                                                                         },
+       "apr,1000.00,0.000,1,1000.00,2025-02,,,refused,Iterative computation failed!"                                                                                                                                   },
       {"solve,principal,apr,months,payment",
        "apr,250000,4.5,360,694",                                  {},
        "apr,250000.00,4.500,360,694.00,2025-02,,,refused,\"Iterative computation failed! (the payments add up to "
-       "less than the principal, so only a negative rate would repay it)\""                                                                                                                                  },
+       "less than the principal, so only a negative rate would repay it)\""                                                                                                                                            },
       {"solve,principal,apr,months,payment",
        "principal,,6,0,599.55",                                   {},
-       "principal,0.00,6.000,0,599.55,2025-02,,0.00,ok,"                                                                                                                                                     }, // no rows
+       "principal,0.00,6.000,0,599.55,2025-02,,0.00,ok,"                                                                                                                                                               }, // no rows
       {"solve,principal,apr,months",
        "payment,1e400,6,12",                                      {},
-       "payment,infinity,6.000,12,infinity,2025-02,2026-01,-nan,ok,"                                                                                                                                         },
+       "payment,infinity,6.000,12,infinity,2025-02,2026-01,-nan,ok,"                                                                                                                                                   },
       {"solve,principal,apr",
        "payment,1e28,29.5",                                       {},
        "payment,10000000000000000000000000000.00,29.500,360,245872569516214600000000000.00,2025-02,2055-01,overflow,"
-       "ok,"                                                                                                                                                                                                 },
+       "ok,"                                                                                                                                                                                                           },
       {"solve,first_payment",
        "payment,2025-12",                                         {"--principal", "1000", "--months", "2"},
-       "payment,1000.00,0.000,2,500.00,2025-12,2026-01,0.00,ok,"                                                                                                                                             },
-      {"solve",                              "rate",              {},                                                         "rate,,,,,,,,invalid,unknown mode: rate"                                       },
-      {"solve",                              "\"a,b\"",           {},                                                         "\"a,b\",,,,,,,,invalid,\"unknown mode: a,b\""                                 },
+       "payment,1000.00,0.000,2,500.00,2025-12,2026-01,0.00,ok,"                                                                                                                                                       },
+      {"solve",                              "rate",              {},                                                         "rate,,,,,,,,invalid,\"line 2: unknown mode 'rate' (principal, apr, months or payment)\""},
+      {"solve",
+       "\"a,b\"",                                                 {},
+       "\"a,b\",,,,,,,,invalid,\"line 2: unknown mode 'a,b' (principal, apr, months or payment)\""                                                                                                                     },
       {"solve",
        "\xc3\xa9t\xc3\xa9\\",                                     {},
-       "\\xc3\\xa9t\\xc3\\xa9\\x5c,,,,,,,,invalid,unknown mode: \\xc3\\xa9t\\xc3\\xa9\\x5c"                                                                                                                  },
-      {"months",                             "481",               {},                                                         "payment,,,,,,,,invalid,\"months takes a whole number from 0 to 480, not 481\""},
+       "\\xc3\\xa9t\\xc3\\xa9\\x5c,,,,,,,,invalid,\"line 2: unknown mode '\\xc3\\xa9t\\xc3\\xa9\\x5c' (principal, apr, "
+       "months or payment)\""                                                                                                                                                                                          },
+      {"months",                             "481",               {},                                                         "payment,,,,,,,,invalid,\"line 2: months takes a whole number from 0 to 480, not 481\""  },
       {"first_payment",
        "2025-13",                                                 {},
-       "payment,,,,,,,,invalid,\"first_payment takes YYYY-MM (year 0001-65535, month 01-12), not 2025-13\""                                                                                                  },
-      {"principal,apr",                      "1",                 {},                                                         ",,,,,,,,invalid,1 field where the header names 2"                             },
-      {"principal,apr",                      "\"1,2",             {},                                                         ",,,,,,,,invalid,a quoted field is not closed"                                 },
-      {"principal,apr",                      "\"1\"x,2",          {},                                                         ",,,,,,,,invalid,text after a quoted field's closing quote"                    },
-      {"principal,apr",                      "1\x1b[2J,2",        {},                                                         ",,,,,,,,invalid,the line holds a control character"                           },
+       "payment,,,,,,,,invalid,\"line 2: first_payment takes YYYY-MM (year 0001-65535, month 01-12), not 2025-13\""                                                                                                    },
+      {"solve,principal,apr,payment",
+       "MONTHS,$250000,\"6,5\",1500",                             {},
+       "months,0.00,6.000,0,1500.00,2025-02,,0.00,ok,\"line 2: principal '$250000': holds no number, read as 0; apr "
+       "'6,5': read as 6; the text after it is ignored\""                                                                                                                                                              },
+      {"solve,principal,apr",
+       "Payment,\"250,000\",\" 6 \"",                             {},
+       "payment,250.00,6.000,360,1.50,2025-02,2055-01,289.60,ok,\"line 2: principal '250,000': read as 250; the text "
+       "after it is ignored\""                                                                                                                                                                                         },
+      {"principal,apr",                      "1",                 {},                                                         ",,,,,,,,invalid,line 2: 1 field where the header names 2"                               },
+      {"principal,apr",                      "\"1,2",             {},                                                         ",,,,,,,,invalid,line 2: a quoted field is not closed"                                   },
+      {"principal,apr",                      "\"1\"x,2",          {},                                                         ",,,,,,,,invalid,line 2: text after a quoted field's closing quote"                      },
+      {"principal,apr",                      "1\x1b[2J,2",        {},                                                         ",,,,,,,,invalid,line 2: the line holds a control character"                             },
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(std::string(Case.Header) + " / " + Case.Line);
@@ -414,6 +435,39 @@ TEST(KorvaneBatch, SkipsBlankLinesAndReadsALastLineWithoutLineEnd) {
   EXPECT_EQ(Got.Exit, 0);
   EXPECT_EQ(Got.Out, std::string(CSV_HEAD) + "payment,100000.00,6.000,360,599.55,2025-02,2055-01,115838.19,ok,\r\n" +
                          "payment,200000.00,6.000,360,1199.10,2025-02,2055-01,231676.38,ok,\r\n");
+}
+
+// Messages name the physical input line: blank lines count, and so do the
+// lines of every chunk before, whichever worker solves it.
+TEST(KorvaneBatch, NumbersMessagesByTheirInputLine) {
+  std::string Input = "\n\nprincipal,apr\n"; // the header is line 3
+  std::vector<std::string> Want;
+  for (int Line = 4; Line <= 5000; ++Line) {
+    if (Line % 7 == 0) {
+      Input += Line % 2 ? "\n" : "\r\n";
+    } else if (Line % 997 == 0) {
+      Input += "1\n";
+      Want.push_back(",,,,,,,,invalid,line " + std::to_string(Line) + ": 1 field where the header names 2");
+    } else if (Line % 1009 == 0) {
+      Input += "\"100,000\",6\n";
+      Want.push_back("payment,100.00,6.000,360,0.60,2025-02,2055-01,115.84,ok,\"line " + std::to_string(Line) +
+                     ": principal '100,000': read as 100; the text after it is ignored\"");
+    } else {
+      Input += "100000,6\n";
+    }
+  }
+  for (const char *Jobs : {"1", "4"}) {
+    SCOPED_TRACE(std::string("jobs ") + Jobs);
+    PROGRAMRUN Got = RunBatch(Input, {"--first-payment", "2025-02", "--jobs", Jobs});
+    std::vector<std::string> Noted;
+    for (const std::string &Row : SplitLines(Got.Out, "\r\n"))
+      if (Row.find(",ok,") == std::string::npos || Row.back() != ',')
+        Noted.push_back(Row);
+    ASSERT_FALSE(Noted.empty());
+    Noted.erase(Noted.begin()); // the header
+    EXPECT_EQ(Noted, Want);
+    EXPECT_EQ(Got.Exit, 1);
+  }
 }
 
 TEST(KorvaneBatch, AnInputWithoutLinesGivesTheHeaderOnly) {

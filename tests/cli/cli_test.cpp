@@ -61,38 +61,40 @@ TEST(KorvaneCli, SolvesEachQuantityAsTheDialogDoes) {
     const char *Summary;
     std::size_t Rows;
     const char *LastRow;
+    std::string Err; // a note on a text read only in part
   } Cases[] = {
       {{"--solve", "principal", "--payment", "599.55", "--apr", "6"},
        "Principal: 99999.91   APR: 6.000%   # of months: 360   Payment: 599.55",  360,
-       nullptr                                                                 },
+       nullptr,                                                                  ""                                                                               },
       {{"--solve", "apr", "--principal", "100000", "--payment", "599.55", "--apr", "99"},
        "Principal: 100000.00   APR: 6.000%   # of months: 360   Payment: 599.55", 360,
-       nullptr                                                                 },
+       nullptr,                                                                  ""                                                                               },
       {{"--solve", "months", "--principal", "100000", "--apr", "6", "--payment", "599.55", "--months", "7"},
        "Principal: 100000.00   APR: 6.000%   # of months: 361   Payment: 599.55", 361,
-       "Feb 2055          0.53        0.00                0.00       115838.53"},
+       "Feb 2055          0.53        0.00                0.00       115838.53", ""                                                                               },
       {{"--solve", "months", "--principal", "100000", "--apr", "6", "--payment", "599.56"},
        "Principal: 100000.00   APR: 6.000%   # of months: 360   Payment: 599.56", 360,
-       nullptr                                                                 },
+       nullptr,                                                                  ""                                                                               },
       {{"--solve", "months", "--principal", "1000", "--payment", "300"},
        "Principal: 1000.00   APR: 0.000%   # of months: 4   Payment: 300.00",     4,
-       "May 2025        100.00        0.00                0.00            0.00"},
+       "May 2025        100.00        0.00                0.00            0.00", ""                                                                               },
       {{"--solve", "principal", "--payment", "500", "--apr", ""},
        "Principal: 180000.00   APR: 0.000%   # of months: 360   Payment: 500.00", 360,
-       nullptr                                                                 },
+       nullptr,                                                                  ""                                                                               },
       {{"--solve", "payment", "--principal", "1000", "--months", "3"},
        "Principal: 1000.00   APR: 0.000%   # of months: 3   Payment: 333.33",     3,
-       "Apr 2025        333.33        0.00                0.00            0.00"},
+       "Apr 2025        333.33        0.00                0.00            0.00", ""                                                                               },
       {{"--solve", "apr", "--principal", "36000", "--payment", "100"},
        "Principal: 36000.00   APR: 0.009%   # of months: 360   Payment: 100.00",  360,
-       nullptr                                                                 },
+       nullptr,                                                                  ""                                                                               },
       {{"--solve", "payment", "--principal", "100,000", "--apr", "6", "--months", "0"},
        "Principal: 100.00   APR: 6.000%   # of months: 0   Payment: infinity",    0,
-       nullptr                                                                 },
+       nullptr,                                                                  "korvane-cli: --principal '100,000': read as 100; the text after it is ignored\n"},
  // only the first 31 characters count, as in the dialog's field
       {{"--solve", "payment", "--principal", "00000000000000000000000000000012345", "--months", "1"},
        "Principal: 1.00   APR: 0.000%   # of months: 1   Payment: 1.00",          1,
-       nullptr                                                                 },
+       nullptr,                                                                  "korvane-cli: --principal '00000000000000000000000000000012345': read as "
+       "0000000000000000000000000000001; the text after it is ignored\n"                                                                           },
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Summary);
@@ -100,13 +102,49 @@ TEST(KorvaneCli, SolvesEachQuantityAsTheDialogDoes) {
     Args.insert(Args.end(), {"--first-payment", "2025-02"});
     PROGRAMRUN Got = RunCli(Args);
     EXPECT_EQ(Got.Exit, 0);
-    EXPECT_EQ(Got.Err, "");
+    EXPECT_EQ(Got.Err, Case.Err);
     std::vector<std::string> All = Lines(Got.Out);
     ASSERT_EQ(All.size(), 6 + Case.Rows);
     EXPECT_EQ(All[2], Case.Summary);
     if (Case.LastRow) {
       EXPECT_EQ(All.back(), Case.LastRow);
     }
+  }
+}
+
+// A text read only in part is named on standard error, and the report is
+// byte for byte that of the number read.
+TEST(KorvaneCli, NotesATextReadOnlyInPart) {
+  static const struct {
+    const char *Option, *Text, *Read, *Err;
+  } Cases[] = {
+      {"--principal", "250,000",  "250",    "--principal '250,000': read as 250; the text after it is ignored"},
+      {"--apr",       "6,5",      "6",      "--apr '6,5': read as 6; the text after it is ignored"            },
+      {"--payment",   "$599.55",  "",       "--payment '$599.55': holds no number, read as 0"                 },
+      {"--apr",       " 6.5%",    "6.5",    "--apr ' 6.5%': read as 6.5; the text after it is ignored"        },
+      {"--apr",       "1e",       "1",      "--apr '1e': read as 1; the text after it is ignored"             },
+      {"--principal", "-",        "",       "--principal '-': holds no number, read as 0"                     },
+      {"--apr",       "6\tx",     "6",      "--apr '6\\tx': read as 6; the text after it is ignored"          },
+      {"--principal", " 100000 ", "100000", ""                                                                },
+      {"--principal", "\t100000", "100000", ""                                                                },
+      {"--apr",       "",         "",       ""                                                                },
+      {"--apr",       "   ",      "",       ""                                                                },
+      {"--principal", "1e400",    "1e400",  ""                                                                },
+      {"--principal", "Infinity", "inf",    ""                                                                },
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(std::string(Case.Option) + " " + Case.Text);
+    std::vector<std::string> Args = {"--solve", "payment",   "--principal", "100000",          "--apr",
+                                     "6",       "--payment", "1",           "--first-payment", "2025-02"};
+    std::vector<std::string> Clean = Args;
+    Args.insert(Args.end(), {Case.Option, Case.Text});
+    Clean.insert(Clean.end(), {Case.Option, Case.Read});
+    PROGRAMRUN Got = RunCli(Args);
+    PROGRAMRUN Want = RunCli(Clean);
+    EXPECT_EQ(Got.Exit, 0);
+    EXPECT_EQ(Got.Err, Case.Err[0] ? "korvane-cli: " + std::string(Case.Err) + "\n" : "");
+    EXPECT_EQ(Want.Err, "");
+    EXPECT_EQ(Got.Out, Want.Out);
   }
 }
 
