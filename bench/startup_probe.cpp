@@ -5,6 +5,14 @@
 //                                              is mapped on $DISPLAY; the window
 //                                              is then asked to close
 //   startup_probe exit RUNS COMMAND [ARGS...]  until it has ended (output dropped)
+//   startup_probe pair RUNS FIRST [ARGS...] -- SECOND [ARGS...]
+//                                              both until mapped, one start of
+//                                              each in turn, so that a busy
+//                                              spell of the machine falls on
+//                                              both alike; prints the two
+//                                              medians and the lowest, median
+//                                              and highest ratio second / first
+//                                              of the pairs
 //
 // One untimed start comes first, so that every timed start finds the files
 // cached. A start that fails, times out or ends with a non-zero code makes the
@@ -141,18 +149,38 @@ double Median(std::vector<double> times) {
   return n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
 }
 
+// Ratios of the pairs, Second[i] / First[i], sorted.
+std::vector<double> Ratios(const std::vector<double> &first, const std::vector<double> &second) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < first.size(); ++i)
+    ratios.push_back(second[i] / first[i]);
+  std::sort(ratios.begin(), ratios.end());
+  return ratios;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
   bool map = argc >= 4 && std::strcmp(argv[1], "map") == 0;
   bool exit = argc >= 4 && std::strcmp(argv[1], "exit") == 0;
+  bool pair = argc >= 6 && std::strcmp(argv[1], "pair") == 0;
   int runs = argc >= 4 ? std::atoi(argv[2]) : 0;
-  if ((!map && !exit) || runs < 1 || runs > 1000) {
-    std::fputs("usage: startup_probe map|exit RUNS COMMAND [ARGS...]\n", stderr);
+  char **second = nullptr;
+  for (int i = 3; pair && i < argc; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) {
+      argv[i] = nullptr; // ends the first command's arguments
+      second = argv + i + 1;
+      break;
+    }
+  }
+  if ((!map && !exit && !pair) || (pair && (second == nullptr || *second == nullptr)) || runs < 1 || runs > 1000) {
+    std::fputs("usage: startup_probe map|exit RUNS COMMAND [ARGS...]\n"
+               "       startup_probe pair RUNS FIRST [ARGS...] -- SECOND [ARGS...]\n",
+               stderr);
     return 2;
   }
   Display *display = nullptr;
-  if (map) {
+  if (map || pair) {
     display = XOpenDisplay(nullptr);
     if (display == nullptr) {
       std::fputs("startup_probe: cannot open the display\n", stderr);
@@ -160,16 +188,25 @@ int main(int argc, char **argv) {
     }
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
   }
-  std::vector<double> times;
+  std::vector<double> times, seconds;
   for (int i = 0; i <= runs; ++i) {
-    double t = map ? TimeMap(display, argv + 3) : TimeExit(argv + 3);
-    if (t < 0)
+    double t = exit ? TimeExit(argv + 3) : TimeMap(display, argv + 3);
+    double u = pair ? TimeMap(display, second) : 0;
+    if (t < 0 || u < 0)
       return 1;
-    if (i > 0)
+    if (i > 0) {
       times.push_back(t);
+      seconds.push_back(u);
+    }
   }
   if (display != nullptr)
     XCloseDisplay(display);
-  std::printf("%.2f\n", Median(times));
+  if (pair) {
+    std::vector<double> ratios = Ratios(times, seconds);
+    std::printf("%.2f %.2f %.3f %.3f %.3f\n", Median(times), Median(seconds), ratios.front(), Median(ratios),
+                ratios.back());
+  } else {
+    std::printf("%.2f\n", Median(times));
+  }
   return 0;
 }

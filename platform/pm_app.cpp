@@ -3,6 +3,7 @@
 // the process otherwise), with the program's desktop identity and icon.
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,29 @@ QIcon ProgramIcon() {
   return Icon;
 }
 
+// Hands the program's icon to every window once the first one is on the
+// screen: a window takes its icon's pictures when it is made, so decoding
+// them (and loading the image readers) would otherwise come before the
+// first window can appear. Windows made later take it from the start.
+class IconAfterFirstShow : public QObject {
+public:
+  explicit IconAfterFirstShow(QObject *Parent) : QObject(Parent) {}
+
+  bool eventFilter(QObject *Watched, QEvent *Event) override {
+    if (Event->type() == QEvent::Expose && Watched->isWindowType() && !Given) {
+      Given = true;
+      QTimer::singleShot(0, this, [this] {
+        QApplication::setWindowIcon(ProgramIcon());
+        qApp->removeEventFilter(this);
+      });
+    }
+    return false;
+  }
+
+private:
+  bool Given = false;
+};
+
 } // namespace
 
 void WinSetCommandLine(int argc, char **argv) {
@@ -78,7 +102,7 @@ HAB WinInitialize(ULONG) {
   Arguments.push_back(nullptr);
   Application = new QApplication(ArgumentCount, Arguments.data());
   QGuiApplication::setDesktopFileName(QString::fromLatin1(DESKTOP_FILE_NAME));
-  QApplication::setWindowIcon(ProgramIcon());
+  Application->installEventFilter(new IconAfterFirstShow(Application));
   return THE_HAB;
 }
 

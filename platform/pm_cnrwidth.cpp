@@ -11,6 +11,15 @@
 
 namespace {
 
+// A control character's advance is asked only when a cell holds one: no
+// font has them, and each question walks the whole fallback list of fonts,
+// which cost start-up more than the rest of the table together.
+constexpr int ADVANCE_UNKNOWN = -1;
+
+bool IsControl(int Code) {
+  return Code < 0x20 || (Code >= 0x7f && Code < 0xa0);
+}
+
 void PrepareAdvances(CONTAINER *Container) {
   const QFont &Font = Container->view->font();
   QString Key = Font.key();
@@ -19,15 +28,23 @@ void PrepareAdvances(CONTAINER *Container) {
   }
   QFontMetrics Metrics(Font);
   for (int Code = 0; Code < 256; ++Code) {
-    Container->advances[Code] = Metrics.horizontalAdvance(QChar(Code));
+    Container->advances[Code] = IsControl(Code) ? ADVANCE_UNKNOWN : Metrics.horizontalAdvance(QChar(Code));
   }
   Container->advancesFont = Key;
 }
 
-int SummedWidth(const CONTAINER *Container, const char *Text) {
+int AdvanceOf(CONTAINER *Container, unsigned char Byte) {
+  int &Advance = Container->advances[Byte];
+  if (Advance == ADVANCE_UNKNOWN) {
+    Advance = QFontMetrics(Container->view->font()).horizontalAdvance(QChar(Byte));
+  }
+  return Advance;
+}
+
+int SummedWidth(CONTAINER *Container, const char *Text) {
   int Width = 0;
   for (const unsigned char *Byte = reinterpret_cast<const unsigned char *>(Text); *Byte; ++Byte) {
-    Width += Container->advances[*Byte];
+    Width += AdvanceOf(Container, *Byte);
   }
   return Width;
 }

@@ -59,7 +59,8 @@ struct CONTAINER {
   std::vector<RECORDBLOCK> recordBlocks;
   std::vector<ROW> rows;
   // Column widths: one entry per column, and the advance of every
-  // single-byte character in the font they were measured in.
+  // single-byte character in the font they were measured in (a control
+  // character's once a cell has held it, -1 until then).
   std::vector<WIDEST> widest;
   int advances[256] = {};
   QString advancesFont;

@@ -3,7 +3,9 @@
 // what it tried. It takes its own options from the command line, and it
 // gives every window the program's desktop identity and icon.
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QIcon>
+#include <QWidget>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
@@ -128,14 +130,27 @@ TEST(Startup, CommandLineOptionsOfTheWindowSystemCount) {
   }
 }
 
+// The icon's pictures are decoded only once the first window is on the
+// screen, and that window takes them then.
 TEST(Startup, WindowsCarryTheDesktopIdentityAndIcon) {
   HAB hab = WinInitialize(0);
   ASSERT_NE(hab, NULLHANDLE);
   EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), "korvane");
-  QList<QSize> Sizes = QApplication::windowIcon().availableSizes();
-  for (int Size : {16, 24, 32, 48, 64, 128}) {
-    SCOPED_TRACE(Size);
-    EXPECT_TRUE(Sizes.contains(QSize(Size, Size)));
+  EXPECT_TRUE(QApplication::windowIcon().isNull());
+  {
+    QWidget First;
+    First.show();
+    QDeadlineTimer Deadline(5000);
+    while (First.windowIcon().availableSizes().isEmpty() && !Deadline.hasExpired()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    for (const QIcon &Icon : {QApplication::windowIcon(), First.windowIcon()}) {
+      QList<QSize> Sizes = Icon.availableSizes();
+      for (int Size : {16, 24, 32, 48, 64, 128}) {
+        SCOPED_TRACE(Size);
+        EXPECT_TRUE(Sizes.contains(QSize(Size, Size)));
+      }
+    }
   }
   WinTerminate(hab);
 }
