@@ -14,6 +14,8 @@
 #define SYNOPSIS                                                                                                       \
   "usage: korvane-cli --solve MODE [--principal TEXT] [--apr TEXT] [--months N] [--payment TEXT]\n"                    \
   "                   [--first-payment YYYY-MM] [--format FORMAT] [--output FILE]\n"                                   \
+  "                   [--rounding full|cents] [--by month|year] [--extra AMOUNT]\n"                                    \
+  "                   [--extra-once YYYY-MM=AMOUNT]... [--recast]\n"                                                   \
   "       korvane-cli --batch FILE [--jobs N] [--format FORMAT] [--output FILE] [the options above]\n"                 \
   "       korvane-cli --help | --version\n"
 
@@ -32,6 +34,20 @@ const char CLI_USAGE[] = SYNOPSIS // then every option, the formats and the exit
     "                           csv:  month,principal,interest,remaining_principal,total_interest\n"
     "                           json: the summary's figures and the rows in one object\n"
     "                           svg:  a chart of the schedule, one SVG 1.1 document\n"
+    "  --rounding full|cents    full: the schedule at full precision, as the dialog shows it\n"
+    "                           (default); cents: the lender's, every amount in whole cents:\n"
+    "                           the summary's payment, each month's interest rounded half up\n"
+    "                           to the cent, the last payment clearing the debt; its rows add\n"
+    "                           the month's whole payment (Payment, payment)\n"
+    "  --by month|year          a row per payment (default) or per calendar year: year,\n"
+    "                           payments,paid,principal,interest,remaining_principal,\n"
+    "                           total_interest (not for svg)\n"
+    "  --extra AMOUNT           paid to principal every month beyond the payment (with\n"
+    "                           --rounding cents; the term shortens); rows add an extra column\n"
+    "  --extra-once YYYY-MM=AMOUNT\n"
+    "                           paid to principal in that month, any number of times\n"
+    "  --recast                 after each --extra-once the payment that repays what is left\n"
+    "                           over the months left, rounded half up to the cent\n"
     "  --output FILE            write to FILE: a file is replaced only once written whole,\n"
     "                           a device or a FIFO is written straight; - is standard output\n"
     "                           (default)\n"
@@ -136,6 +152,21 @@ BOOL ParseFirstPayment(const char *Text, CDATE *Month) {
   return TRUE;
 }
 
+BOOL ParseAmount(const char *Text, CENTS *Amount) {
+  // The digits as a two-decimal text, read exactly.
+  std::size_t Whole = std::strspn(Text, "0123456789");
+  const char *Fraction = Text[Whole] == '.' ? Text + Whole + 1 : Text + Whole;
+  std::size_t Decimals = std::strspn(Fraction, "0123456789");
+  if (Whole == 0 || Whole > 12 || Decimals > 2 || Fraction[Decimals] != '\0')
+    return FALSE;
+  char Fixed[16] = {};
+  std::memcpy(Fixed, Text, Whole);
+  Fixed[Whole] = '.';
+  std::memcpy(Fixed + Whole + 1, Fraction, Decimals);
+  std::memset(Fixed + Whole + 1 + Decimals, '0', 2 - Decimals);
+  return ReadFixedUnits(Fixed, 2, CENTS_LIMIT, Amount);
+}
+
 namespace {
 
 // One option's effect: Value is the option's value (null for a flag).
@@ -212,6 +243,54 @@ BOOL TakeJobs(const char *Value, CLIARGS *Args, REASON &Reason) {
   return TRUE;
 }
 
+BOOL TakeRounding(const char *Value, CLIARGS *Args, REASON &Reason) {
+  if (std::strcmp(Value, "full") == 0)
+    Args->Rounding = ROUNDING_FULL;
+  else if (std::strcmp(Value, "cents") == 0)
+    Args->Rounding = ROUNDING_CENTS;
+  else
+    return SetReason(Reason, "--rounding takes full or cents, not ", Value);
+  return TRUE;
+}
+
+BOOL TakeBy(const char *Value, CLIARGS *Args, REASON &Reason) {
+  if (std::strcmp(Value, "month") == 0)
+    Args->Period = PERIOD_MONTH;
+  else if (std::strcmp(Value, "year") == 0)
+    Args->Period = PERIOD_YEAR;
+  else
+    return SetReason(Reason, "--by takes month or year, not ", Value);
+  return TRUE;
+}
+
+#define AMOUNT_RULE "an amount from 0 to 100000000000.00 with at most two decimals"
+
+BOOL TakeExtra(const char *Value, CLIARGS *Args, REASON &Reason) {
+  return ParseAmount(Value, &Args->Extra) || SetReason(Reason, "--extra takes " AMOUNT_RULE ", not ", Value);
+}
+
+// YYYY-MM=AMOUNT, any number of times up to EXTRA_ONCE_MAX.
+BOOL TakeExtraOnce(const char *Value, CLIARGS *Args, REASON &Reason) {
+  if (Args->ExtraOnceCount == EXTRA_ONCE_MAX)
+    return SetReason(Reason, "--extra-once is taken at most " EXTRA_ONCE_MAX_TEXT " times, not again for ", Value);
+  const char *Equals = std::strchr(Value, '=');
+  char Month[CCH_NAME] = {};
+  EXTRAONCE *Once = &Args->ExtraOnce[Args->ExtraOnceCount];
+  if (Equals && (std::size_t)(Equals - Value) < sizeof Month)
+    std::memcpy(Month, Value, (std::size_t)(Equals - Value));
+  if (!Equals || !ParseFirstPayment(Month, &Once->Month))
+    return SetReason(Reason, "--extra-once takes YYYY-MM=AMOUNT (year 0001-65535, month 01-12), not ", Value);
+  if (!ParseAmount(Equals + 1, &Once->Amount))
+    return SetReason(Reason, "--extra-once takes YYYY-MM=AMOUNT with " AMOUNT_RULE ", not ", Value);
+  ++Args->ExtraOnceCount;
+  return TRUE;
+}
+
+BOOL TakeRecast(const char *, CLIARGS *Args, REASON &) {
+  Args->fRecast = TRUE;
+  return TRUE;
+}
+
 struct OPTION {
   const char *Name;
   BOOL fValue; // takes a value
@@ -229,6 +308,11 @@ constexpr OPTION OPTIONS[] = {
     {"--output",        TRUE,  TakeOutput      },
     {"--batch",         TRUE,  TakeBatch       },
     {"--jobs",          TRUE,  TakeJobs        },
+    {"--rounding",      TRUE,  TakeRounding    },
+    {"--by",            TRUE,  TakeBy          },
+    {"--extra",         TRUE,  TakeExtra       },
+    {"--extra-once",    TRUE,  TakeExtraOnce   },
+    {"--recast",        FALSE, TakeRecast      },
     {"--help",          FALSE, TakeHelp        },
     {"-h",              FALSE, TakeHelp        },
     {"--version",       FALSE, TakeVersion     },
@@ -240,6 +324,18 @@ const OPTION *FindOption(const char *Argument, std::size_t NameLength) {
     if (std::strlen(Option.Name) == NameLength && std::strncmp(Argument, Option.Name, NameLength) == 0)
       return &Option;
   return nullptr;
+}
+
+// Options that only mean something together.
+BOOL CheckCombination(const CLIARGS *Args, REASON &Reason) {
+  BOOL fExtras = Args->Extra > 0 || Args->ExtraOnceCount > 0 || Args->fRecast;
+  if (fExtras && Args->Rounding != ROUNDING_CENTS)
+    return SetReason(Reason, "--extra, --extra-once and --recast need --rounding cents", "");
+  if (Args->pszBatch && (Args->Period != PERIOD_MONTH || Args->ExtraOnceCount > 0 || Args->fRecast))
+    return SetReason(Reason, "--by, --extra-once and --recast are for a single loan, not --batch", "");
+  if (Args->Format == FORMAT_SVG && Args->Period != PERIOD_MONTH)
+    return SetReason(Reason, "--by year writes text, csv or json, not svg", "");
+  return TRUE;
 }
 
 void SetDefaults(CLIARGS *Args) {
@@ -314,5 +410,7 @@ BOOL ParseArgs(int Argc, char **Argv, CLIARGS *Args, char (&Reason)[CLI_REASON_M
       return TRUE;
   }
   // A batch's lines may name their own modes.
-  return Args->fSolve || Args->pszBatch || SetReason(Reason, "missing --solve MODE", "");
+  if (!Args->fSolve && !Args->pszBatch)
+    return SetReason(Reason, "missing --solve MODE", "");
+  return CheckCombination(Args, Reason);
 }

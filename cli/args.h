@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Korvane.h"
+#include "loan/cents.h"
 
 // The usage text that --help prints: every option, the formats and the
 // exit statuses.
@@ -22,6 +23,30 @@ typedef enum _FORMAT {
   FORMAT_JSON,
   FORMAT_SVG,
 } FORMAT;
+
+// What --rounding names: the program's own schedule, or the lender's in
+// whole cents.
+typedef enum _ROUNDING {
+  ROUNDING_FULL,
+  ROUNDING_CENTS,
+} ROUNDING;
+
+// What --by names: a row per payment or per calendar year.
+typedef enum _PERIOD {
+  PERIOD_MONTH,
+  PERIOD_YEAR,
+} PERIOD;
+
+// The most --extra-once options one run takes: one a month for fifty years.
+inline constexpr LONG EXTRA_ONCE_MAX = 600;
+#define EXTRA_ONCE_MAX_TEXT "600"
+static_assert(IsDecimalText(EXTRA_ONCE_MAX_TEXT, EXTRA_ONCE_MAX));
+
+// One --extra-once: an amount paid beyond the payment in one month.
+typedef struct _EXTRAONCE {
+  CDATE Month;
+  CENTS Amount;
+} EXTRAONCE;
 
 typedef struct _CLIARGS {
   BOOL fHelp;
@@ -45,6 +70,12 @@ typedef struct _CLIARGS {
   const char *pszOutput; // "-" (the default): standard output
   const char *pszBatch;  // null: one loan; "-": a batch on standard input
   unsigned Jobs;         // threads of a batch; 0: one per processor
+  ROUNDING Rounding;
+  PERIOD Period;
+  CENTS Extra; // --extra: paid beyond the payment every month
+  BOOL fRecast;
+  LONG ExtraOnceCount;
+  EXTRAONCE ExtraOnce[EXTRA_ONCE_MAX];
 } CLIARGS;
 
 // Reads Argv into Args. Every option takes "--opt VALUE" or "--opt=VALUE";
@@ -76,6 +107,12 @@ BOOL ParseMonths(const char *Text, ULONG *Months);
 // 65535 (four or five digits) and a month 01-12.
 //   ParseFirstPayment("2025-02", &Month) -> TRUE, {1, 2, 2025}
 BOOL ParseFirstPayment(const char *Text, CDATE *Month);
+
+// The amount an extra payment text stands for, in cents: digits with at
+// most two decimals after a point, no sign, at most 100000000000.00.
+//   ParseAmount("100", &Cents) -> TRUE, 10000     ParseAmount("0.5", &Cents) -> TRUE, 50
+//   ParseAmount("-5", &Cents)  -> FALSE           ParseAmount("1.234", &Cents) -> FALSE
+BOOL ParseAmount(const char *Text, CENTS *Amount);
 
 // The name of a solve mode; every mode other than the first three is the
 // payment, as in the dialog.

@@ -2,6 +2,7 @@
 // and the chart are written by report/ through a byte sink; CSV and JSON a
 // piece at a time: the head, each row, the tail.
 #include "cli/document.h"
+#include "cli/centsdocument.h"
 
 #include <cstring>
 
@@ -78,6 +79,10 @@ constexpr WRITER WRITERS[] = {
 } // namespace
 
 void WriteDocument(OUTPUT *Output, FORMAT Format, const DOCUMENT *Document) {
+  if (Document->Cents && Format != FORMAT_SVG) {
+    WriteCentsDocument(Output, Format, Document);
+    return;
+  }
   for (const WRITER &Each : WRITERS)
     if (Each.Format == Format)
       Each.Write(Output, Document);

@@ -7,12 +7,26 @@
 #include "Korvane.h"
 #include "cli/args.h"
 #include "cli/output.h"
+#include "loan/cents.h"
+
+// The lender's schedule in whole cents, a row a month, or the year rows of
+// either schedule.
+typedef struct _CENTSDOCUMENT {
+  const CENTSROW *Months; // null when by year
+  LONG MonthCount;
+  const CENTSYEAR *Years; // null when by month
+  LONG YearCount;
+  BOOL fExtra; // the month rows carry the extra column
+} CENTSDOCUMENT;
 
 typedef struct _DOCUMENT {
   const MORT *Mort;        // the four numbers and the fixed texts
   SHORT Radio;             // the solve mode
   CDATE FirstPayment;      // the first row's month
   const MORTRECORD *First; // the rows, chained by preccNextRecord; null when none
+  // Written instead of First's rows by the report, CSV and JSON when set;
+  // the chart always draws First's.
+  const CENTSDOCUMENT *Cents;
 } DOCUMENT;
 
 // Writes Document to Output as Format; failures show at OutputClose.

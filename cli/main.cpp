@@ -11,6 +11,7 @@
 #include "Korvane.h"
 #include "cli/args.h"
 #include "cli/batch.h"
+#include "cli/centsview.h"
 #include "cli/document.h"
 #include "cli/message.h"
 #include "cli/output.h"
@@ -55,20 +56,36 @@ int Run(const CLIARGS *Args) {
 
   CDATE Start = Args->fFirstPayment ? Args->FirstPayment : FirstPaymentMonthAt(std::time(nullptr));
   LONG Count = ScheduleRowCount(Loan.Months);
-  PMORTRECORD Rows = AllocateRows(Count);
-  if (Count > 0 && !Rows) {
+  // The table's rows hold the full schedule, or the lender's for a chart.
+  BOOL fCentsView = WantsCentsView(Args);
+  BOOL fTableRows = Args->Rounding == ROUNDING_FULL || Args->Format == FORMAT_SVG;
+  PMORTRECORD Rows = fTableRows ? AllocateRows(Count) : nullptr;
+  if (fTableRows && Count > 0 && !Rows) {
     ShowFailure("schedule", "out of memory", "");
     return STATUS_OUTPUT;
   }
-  FillSchedule(Rows, &Loan, Start, Mort.MonthName);
+  PMORTRECORD First = Rows;
+  if (Args->Rounding == ROUNDING_FULL)
+    FillSchedule(Rows, &Loan, Start, Mort.MonthName);
+  CENTSVIEW View = {};
+  if (fCentsView) {
+    int Status = BuildCentsView(Args, &Mort, Start, Count, Rows, &First, &View);
+    if (Status != STATUS_DONE) {
+      FreeCentsView(&View);
+      std::free(Rows);
+      return Status;
+    }
+  }
 
   static OUTPUT Output;
   if (!OutputOpen(&Output, Args->pszOutput)) {
+    FreeCentsView(&View);
     std::free(Rows);
     return ShowOutputFailure(&Output, Args->pszOutput, Mort.szCantOpen);
   }
-  DOCUMENT Document = {&Mort, Args->Radio, Start, Rows};
+  DOCUMENT Document = {&Mort, Args->Radio, Start, First, fCentsView ? &View.Document : nullptr};
   WriteDocument(&Output, Args->Format, &Document);
+  FreeCentsView(&View);
   std::free(Rows);
   if (!OutputClose(&Output))
     return ShowOutputFailure(&Output, Args->pszOutput,

@@ -86,3 +86,26 @@ typedef enum _CENTSRESULT {
 //   162000.00 at 3.875 %, 761.78, 360 months -> first row 761.78 = 238.65 + 523.13,
 //                                              remaining 161761.35
 CENTSRESULT FillCentsSchedule(const CENTSPLAN *Plan, CENTSROW *Rows, LONG *Count);
+
+// One calendar year of a schedule: how many payments fell in it, their
+// sums, and the balance and the total interest after its last payment.
+typedef struct _CENTSYEAR {
+  USHORT Year;
+  LONG Payments;
+  CENTS Paid;
+  CENTS Principal;
+  CENTS Interest;
+  CENTS Remaining;
+  CENTS TotalInterest;
+} CENTSYEAR;
+
+// The most years that Rows months span, however the first one falls.
+constexpr LONG CentsYearsMax(LONG Rows) {
+  return Rows / 12 + 2;
+}
+
+// Sums Count month rows, the first paid in Start (a month outside 1 to 12
+// counts as January; the 16-bit year wraps), into one row per calendar
+// year in Years (room for CentsYearsMax(Count)). Returns the years written.
+//   13 rows from {1, 12, 2024} -> 2024: 1 payment, 2025: 12 payments
+LONG SumCentsYears(const CENTSROW *Rows, LONG Count, CDATE Start, CENTSYEAR *Years);

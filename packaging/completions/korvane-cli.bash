@@ -1,9 +1,11 @@
 # bash completion for korvane-cli: its options, the modes after --solve, the
-# formats after --format, and file names after --output and --batch.
+# formats after --format, the roundings and periods, and file names after
+# --output and --batch.
 _korvane_cli() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
   local options="--solve --principal --apr --months --payment --first-payment
-    --format --output --batch --jobs --version --help -h"
+    --format --output --batch --jobs --rounding --by --extra --extra-once --recast
+    --version --help -h"
   COMPREPLY=()
 
   # --opt=VALUE completes the value after the equals sign, whether or not
@@ -26,12 +28,20 @@ _korvane_cli() {
       mapfile -t COMPREPLY < <(compgen -W "text csv json svg" -- "$cur")
       return
       ;;
+    --rounding)
+      mapfile -t COMPREPLY < <(compgen -W "full cents" -- "$cur")
+      return
+      ;;
+    --by)
+      mapfile -t COMPREPLY < <(compgen -W "month year" -- "$cur")
+      return
+      ;;
     --output | --batch)
       compopt -o filenames 2>/dev/null
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       return
       ;;
-    --principal | --apr | --months | --payment | --first-payment | --jobs)
+    --principal | --apr | --months | --payment | --first-payment | --jobs | --extra | --extra-once)
       return
       ;;
   esac

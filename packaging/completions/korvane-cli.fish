@@ -1,5 +1,6 @@
 # fish completion for korvane-cli: its options, the modes after --solve, the
-# formats after --format, and file names after --output and --batch.
+# formats after --format, the roundings and periods, and file names after
+# --output and --batch.
 complete -c korvane-cli -f
 complete -c korvane-cli -s h -l help -d 'Print the options, formats and exit codes'
 complete -c korvane-cli -l version -d 'Print the version'
@@ -13,3 +14,8 @@ complete -c korvane-cli -l format -x -a 'text csv json svg' -d 'What to write'
 complete -c korvane-cli -l output -r -F -d 'Write to this file, - for standard output'
 complete -c korvane-cli -l batch -r -F -d 'Read loans from this CSV file, - for standard input'
 complete -c korvane-cli -l jobs -x -d 'Threads for a batch'
+complete -c korvane-cli -l rounding -x -a 'full cents' -d 'The schedule at full precision or in whole cents'
+complete -c korvane-cli -l by -x -a 'month year' -d 'A row per payment or per calendar year'
+complete -c korvane-cli -l extra -x -d 'Paid to principal every month beyond the payment'
+complete -c korvane-cli -l extra-once -x -d 'Paid to principal in one month, YYYY-MM=AMOUNT'
+complete -c korvane-cli -l recast -d 'Recompute the payment after each one-off extra'
