@@ -23,11 +23,11 @@
 #include "cli/batchline.h"
 #include "cli/batchread.h"
 #include "cli/message.h"
-#include "cli/output.h"
 #include "cli/progress.h"
 #include "cli/status.h"
 #include "loan/schedule.h"
 #include "loan/totals.h"
+#include "save/output.h"
 
 namespace {
 
@@ -345,8 +345,7 @@ int Finish(BATCH *Batch) {
   if (Batch->Reader.Error != 0) {
     // Rows of a batch that was not read whole must not replace a file: a
     // save that has failed is discarded.
-    if (Batch->Output.fFile)
-      Batch->Output.File.fFailed = TRUE;
+    OutputAbandon(&Batch->Output);
     OutputClose(&Batch->Output);
     return InputFailed(Batch->Args->pszBatch, Batch->Reader.Error);
   }
@@ -384,7 +383,7 @@ int Run(BATCH *Batch, int fd, unsigned long long InputSize) {
     ShowFailure(IsStandardStream(Args->pszBatch) ? STANDARD_INPUT : Args->pszBatch, Reason, "");
     return STATUS_USAGE;
   }
-  if (!OutputOpen(&Batch->Output, Args->pszOutput))
+  if (!OpenOutput(&Batch->Output, Args->pszOutput))
     return ShowOutputFailure(&Batch->Output, Args->pszOutput, Batch->Mort.szCantOpen);
   const char *Head = BatchResultHeader(Batch->Format);
   OutputWrite(&Batch->Output, Head, std::strlen(Head));
@@ -392,8 +391,7 @@ int Run(BATCH *Batch, int fd, unsigned long long InputSize) {
   Batch->Filled = 1;
   if ((Jobs == 1 || !RunThreads(Batch, Jobs)) && !RunInline(Batch)) {
     // Nothing was written: a file keeps what it held.
-    if (Batch->Output.fFile)
-      Batch->Output.File.fFailed = TRUE;
+    OutputAbandon(&Batch->Output);
     OutputClose(&Batch->Output);
     return OutOfMemory();
   }

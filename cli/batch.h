@@ -2,7 +2,7 @@
 // in input order, on every core. Memory stays flat however long the input
 // is, and results are written while the input is still being read.
 // May be included by cli/ and its tests only; it reads the input, writes
-// through cli/output.h and reports on standard error.
+// through save/output.h and reports on standard error.
 #pragma once
 
 #include "cli/args.h"

@@ -4,7 +4,8 @@
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
-#include <unistd.h>
+
+#include "save/bytes.h"
 
 namespace {
 
@@ -22,10 +23,7 @@ BOOL InputReady(int fd) {
 }
 
 void Refill(BATCHREADER *Reader) {
-  ssize_t Got;
-  do
-    Got = read(Reader->fd, Reader->Raw, sizeof Reader->Raw);
-  while (Got < 0 && errno == EINTR);
+  ssize_t Got = ReadSome(Reader->fd, Reader->Raw, sizeof Reader->Raw);
   Reader->Start = 0;
   Reader->End = Got > 0 ? (std::size_t)Got : 0;
   if (Got < 0)

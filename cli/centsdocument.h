@@ -4,7 +4,7 @@
 
 #include "cli/args.h"
 #include "cli/document.h"
-#include "cli/output.h"
+#include "save/output.h"
 
 // Writes Document's Cents rows to Output as Format (text, csv or json).
 void WriteCentsDocument(OUTPUT *Output, FORMAT Format, const DOCUMENT *Document);

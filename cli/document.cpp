@@ -20,17 +20,13 @@ static_assert(CSV_ROW_MAX <= PIECE_MAX && sizeof CSV_HEADER <= PIECE_MAX && JSON
 
 char Piece[PIECE_MAX];
 
-void WriteToOutput(void *Output, const char *Bytes, std::size_t Size) {
-  OutputWrite((OUTPUT *)Output, Bytes, Size);
-}
-
 void WriteText(const char *Text, OUTPUT *Output) {
   OutputWrite(Output, Text, std::strlen(Text));
 }
 
 // The report that Save writes, walked the same way.
 void WriteTextReport(OUTPUT *Output, const DOCUMENT *Document) {
-  WriteReport(Document->Mort, Document->First, NextChainedRow, nullptr, WriteToOutput, Output);
+  WriteReport(Document->Mort, Document->First, NextChainedRow, nullptr, PutInOutput, Output);
 }
 
 void WriteCsv(OUTPUT *Output, const DOCUMENT *Document) {
@@ -60,8 +56,8 @@ void WriteJson(OUTPUT *Output, const DOCUMENT *Document) {
 
 // A chart is drawn from all rows at once, not a row at a time.
 void WriteSvg(OUTPUT *Output, const DOCUMENT *Document) {
-  if (!WriteChart(Document->Mort, Document->First, WriteToOutput, Output))
-    Output->fFailed = TRUE;
+  if (!WriteChart(Document->Mort, Document->First, PutInOutput, Output))
+    OutputAbandon(Output);
 }
 
 struct WRITER {

@@ -1,13 +1,13 @@
 // One solved loan written in the format the command line asked for: the
 // report that Save writes, CSV rows, one JSON object or a chart. May be
 // included by cli/ and its tests only; it formats through report/ and writes
-// through cli/output.h.
+// through save/output.h.
 #pragma once
 
 #include "Korvane.h"
 #include "cli/args.h"
-#include "cli/output.h"
 #include "loan/cents.h"
+#include "save/output.h"
 
 // The lender's schedule in whole cents, a row a month, or the year rows of
 // either schedule.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <unistd.h>
 
 #include "Korvane.h"
 #include "cli/args.h"
@@ -14,11 +15,11 @@
 #include "cli/centsview.h"
 #include "cli/document.h"
 #include "cli/message.h"
-#include "cli/output.h"
 #include "cli/status.h"
 #include "loan/numtext.h"
 #include "loan/schedule.h"
 #include "loan/solver.h"
+#include "save/output.h"
 #include "version.h"
 
 namespace {
@@ -34,7 +35,7 @@ PMORTRECORD AllocateRows(LONG Count) {
 // Writes a fixed text (the usage, the version) to standard output.
 int Print(const char *Text) {
   static OUTPUT Output;
-  OutputOpen(&Output, "-");
+  OutputOpenDescriptor(&Output, STDOUT_FILENO);
   OutputWrite(&Output, Text, std::strlen(Text));
   if (!OutputClose(&Output))
     return ShowOutputFailure(&Output, "-", "the text could not be written whole");
@@ -78,7 +79,7 @@ int Run(const CLIARGS *Args) {
   }
 
   static OUTPUT Output;
-  if (!OutputOpen(&Output, Args->pszOutput)) {
+  if (!OpenOutput(&Output, Args->pszOutput)) {
     FreeCentsView(&View);
     std::free(Rows);
     return ShowOutputFailure(&Output, Args->pszOutput, Mort.szCantOpen);

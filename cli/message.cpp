@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "cli/escape.h"
 #include "cli/partread.h"
@@ -48,6 +49,13 @@ void EndForClosedPipe() {
 
 BOOL IsStandardStream(const char *Path) {
   return Path[0] == '-' && Path[1] == '\0';
+}
+
+BOOL OpenOutput(OUTPUT *Output, const char *Path) {
+  if (!IsStandardStream(Path))
+    return OutputOpen(Output, Path);
+  OutputOpenDescriptor(Output, STDOUT_FILENO);
+  return TRUE;
 }
 
 int ShowOutputFailure(const OUTPUT *Output, const char *Path, const char *Text) {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Korvane.h"
-#include "cli/output.h"
+#include "save/output.h"
 
 // What a message calls the standard streams.
 inline constexpr char STANDARD_INPUT[] = "standard input";
@@ -12,6 +12,10 @@ inline constexpr char STANDARD_OUTPUT[] = "standard output";
 
 // Whether a file argument is "-", the standard stream.
 BOOL IsStandardStream(const char *Path);
+
+// Starts the output a file argument names: standard output for "-", else
+// a file saved there. FALSE when the file cannot be opened for saving.
+BOOL OpenOutput(OUTPUT *Output, const char *Path);
 
 // Writes "korvane-cli: WHERE: TEXT (REASON)" and a line feed; the
 // parentheses are left out when Reason is empty.

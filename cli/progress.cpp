@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "loan/numtext.h"
+#include "save/bytes.h"
 
 namespace {
 
@@ -28,16 +29,6 @@ void AppendCount(char *Line, std::size_t *Length, double Count) {
 void AppendTwoDigits(char *Line, std::size_t *Length, unsigned long long Value) {
   char Text[3] = {(char)('0' + Value / 10 % 10), (char)('0' + Value % 10), '\0'};
   Append(Line, Length, Text);
-}
-
-void Write(const char *Text, std::size_t Length) {
-  while (Length > 0) {
-    ssize_t Written = write(STDERR_FILENO, Text, Length);
-    if (Written <= 0)
-      return;
-    Text += Written;
-    Length -= (std::size_t)Written;
-  }
 }
 
 } // namespace
@@ -74,13 +65,14 @@ void ProgressShow(PROGRESS *Progress, unsigned long long Loans, unsigned long lo
     AppendTwoDigits(Line, &Length, Left % 60);
     Append(Line, &Length, " left");
   }
-  Write(Line, Length);
+  // The progress line is a courtesy: a terminal that fails a write loses it.
+  WriteAll(STDERR_FILENO, Line, Length, -1);
   Progress->fShown = TRUE;
 }
 
 void ProgressClear(PROGRESS *Progress) {
   if (!Progress->fShown)
     return;
-  Write(ERASE, sizeof ERASE - 1);
+  WriteAll(STDERR_FILENO, ERASE, sizeof ERASE - 1, -1);
   Progress->fShown = FALSE;
 }

@@ -30,14 +30,14 @@ const char *const VERMILLION = "#D55E00"; // 3.9:1 on white
 const char *const INK = "#222222";
 const char *const GRID = "#D0D0D0";
 
-// Where the document goes; the sink gathers the pieces itself.
+// Where the document goes.
 struct Writer {
-  CHARTSINK Sink;
-  void *Context;
+  PUTBYTES Put;
+  void *Out;
 };
 
 void PutBytes(Writer *Out, const char *Bytes, std::size_t Size) {
-  Out->Sink(Out->Context, Bytes, Size);
+  Out->Put(Out->Out, Bytes, Size);
 }
 
 void Put(Writer *Out, const char *Text) {
@@ -441,13 +441,13 @@ void PutChart(Writer *Out, const CHARTFIGURES *F, const MORT *Mort) {
 
 } // namespace
 
-BOOL WriteChart(const MORT *Mort, const MORTRECORD *First, CHARTSINK Sink, void *Context) {
+BOOL WriteChart(const MORT *Mort, const MORTRECORD *First, PUTBYTES Put, void *Out) {
   CHARTFIGURES F;
   if (!ReadChartFigures(&F, First))
     return FALSE;
   ThinChartFigures(&F);
-  Writer Out = {Sink, Context};
-  PutChart(&Out, &F, Mort);
+  Writer To = {Put, Out};
+  PutChart(&To, &F, Mort);
   FreeChartFigures(&F);
   return TRUE;
 }

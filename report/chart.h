@@ -10,17 +10,14 @@
 #include <cstddef>
 
 #include "Korvane.h"
+#include "report/sink.h"
 
 // Most rows one chart draws. A longer schedule is thinned to at most this
 // many: the first and the last row always stay, and in each stretch of rows
 // those where a figure is lowest or highest, or turns into a word or back.
 inline constexpr std::size_t CHART_POINTS_MAX = 2048;
 
-// Receives the document's bytes in order, in many small pieces: a sink that
-// writes to a file buffers them.
-typedef void (*CHARTSINK)(void *Context, const char *Bytes, std::size_t Size);
-
-// Writes the chart of the rows chained from First (null: no rows, which
+// Writes the chart, in many small pieces, of the rows chained from First (null: no rows, which
 // draws empty axes under the title) with Mort's summary line as its title.
 // A figure that the report writes as a word ("infinity", "nan", "overflow",
 // each with or without "-") is left out of the axes and named in the
@@ -29,4 +26,4 @@ typedef void (*CHARTSINK)(void *Context, const char *Bytes, std::size_t Size);
 //   100000 at 6 % over 360 months, first payment Feb 2025 -> a title reading
 //   "Principal: 100000.00   APR: 6.000%   # of months: 360   Payment: 599.55",
 //   lines of 360 points from 99900.45 to 0.00 and from 500.00 to 115838.19
-BOOL WriteChart(const MORT *Mort, const MORTRECORD *First, CHARTSINK Sink, void *Context);
+BOOL WriteChart(const MORT *Mort, const MORTRECORD *First, PUTBYTES Put, void *Out);

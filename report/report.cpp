@@ -5,41 +5,29 @@
 #include <cstring>
 
 #include "loan/numtext.h"
+#include "report/sink.h"
 
 namespace {
 
-// A bounded writer: Out holds Capacity bytes, terminator included, and is
-// never written past.
-struct Writer {
-  char *Out;
-  std::size_t Capacity;
-  std::size_t Length;
-};
-
-void PutByte(Writer *Sink, char Byte) {
-  if (Sink->Length + 1 < Sink->Capacity)
-    Sink->Out[Sink->Length++] = Byte;
-}
-
 // Copies at most Size bytes of Text (less when it ends sooner), turning
 // each line feed into CR LF.
-void PutText(Writer *Sink, const char *Text, std::size_t Size) {
+void PutText(SINK *Sink, const char *Text, std::size_t Size) {
   for (std::size_t I = 0; I < Size && Text[I] != '\0'; ++I) {
     if (Text[I] == '\n')
-      PutByte(Sink, '\r');
-    PutByte(Sink, Text[I]);
+      SinkByte(Sink, '\r');
+    SinkByte(Sink, Text[I]);
   }
 }
 
-void PutString(Writer *Sink, const char *Text) {
+void PutString(SINK *Sink, const char *Text) {
   PutText(Sink, Text, std::strlen(Text));
 }
 
 // "%<Width>s": right-aligned with blanks; a longer text is written whole.
-void PutRight(Writer *Sink, const char *Text, std::size_t Size, std::size_t Width) {
+void PutRight(SINK *Sink, const char *Text, std::size_t Size, std::size_t Width) {
   std::size_t Length = strnlen(Text, Size);
   for (std::size_t Pad = Length; Pad < Width; ++Pad)
-    PutByte(Sink, ' ');
+    SinkByte(Sink, ' ');
   PutText(Sink, Text, Length);
 }
 
@@ -52,14 +40,9 @@ void FormatMonths(double Months, char *Out) {
     FormatFixed(Months, 0, Out);
 }
 
-void PutKey(Writer *Sink, const char *Key) {
+void PutKey(SINK *Sink, const char *Key) {
   PutText(Sink, Key, CCH_SCHEDULEKEY);
   PutString(Sink, ": ");
-}
-
-std::size_t Finish(Writer *Sink) {
-  Sink->Out[Sink->Length] = '\0';
-  return Sink->Length;
 }
 
 } // namespace
@@ -74,7 +57,7 @@ void FormatReportSummary(const MORT *Mort, REPORTSUMMARY *Summary) {
 namespace {
 
 // "Principal: 100000.00   APR: 6.000%   # of months: 360   Payment: 599.55"
-void PutSummaryLine(Writer *Sink, const MORT *Mort) {
+void PutSummaryLine(SINK *Sink, const MORT *Mort) {
   REPORTSUMMARY Summary;
   FormatReportSummary(Mort, &Summary);
   PutKey(Sink, Mort->szScheduleKey[0]);
@@ -93,27 +76,27 @@ void PutSummaryLine(Writer *Sink, const MORT *Mort) {
 } // namespace
 
 std::size_t FormatReportSummaryLine(const MORT *Mort, char *Out) {
-  Writer Sink = {Out, REPORT_SUMMARY_LINE_MAX, 0};
+  SINK Sink = {Out, REPORT_SUMMARY_LINE_MAX, 0};
   PutSummaryLine(&Sink, Mort);
-  return Finish(&Sink);
+  return SinkEnd(&Sink);
 }
 
 std::size_t FormatReportHead(const MORT *Mort, char *Out) {
-  Writer Sink = {Out, REPORT_HEAD_MAX, 0};
+  SINK Sink = {Out, REPORT_HEAD_MAX, 0};
   PutText(&Sink, Mort->szHeader, CCH_HEADER);
   PutSummaryLine(&Sink, Mort);
   PutString(&Sink, "\n\n");
   PutText(&Sink, Mort->szScheduleTop, CCH_SCHEDULETOP);
-  return Finish(&Sink);
+  return SinkEnd(&Sink);
 }
 
 std::size_t FormatReportRow(const MORTRECORD *Row, char *Out) {
   static const std::size_t Widths[4] = {12, 12, 20, 16};
-  Writer Sink = {Out, REPORT_ROW_MAX, 0};
+  SINK Sink = {Out, REPORT_ROW_MAX, 0};
   PutText(&Sink, Row->Date, CCH_DATE);
   PutString(&Sink, "  ");
   for (int Column = 0; Column < 4; ++Column)
     PutRight(&Sink, Row->Money[Column], CCH_MONEY, Widths[Column]);
   PutString(&Sink, "\n");
-  return Finish(&Sink);
+  return SinkEnd(&Sink);
 }

@@ -9,6 +9,7 @@
 
 #include "Korvane.h"
 #include "loan/numtext.h"
+#include "report/sink.h"
 
 // Longest head (header, summary, column heading) with its terminator.
 inline constexpr std::size_t REPORT_HEAD_MAX = 2048;
@@ -55,16 +56,13 @@ std::size_t FormatReportRow(const MORTRECORD *Row, char *Out);
 // The row after Row in the order the report lists them, or null after the
 // last one; Rows is the caller's own pointer, handed through.
 typedef const MORTRECORD *(*NEXTROW)(const MORTRECORD *Row, void *Rows);
-// Takes the next Size bytes of a report, the way the chart's sink does; Out
-// is the caller's own pointer.
-typedef void (*REPORTOUT)(void *Out, const char *Bytes, std::size_t Size);
 
 // Writes the report of Mort's loan: one call of Put with the head, then one
 // per row with its line, from First on in the order Next gives. A null
 // First writes the head alone.
 //   a 1-month loan of 100 at 0 % from Feb 2025 -> Put(head), then
 //   Put("Feb 2025        100.00        0.00                0.00            0.00\r\n")
-void WriteReport(const MORT *Mort, const MORTRECORD *First, NEXTROW Next, void *Rows, REPORTOUT Put, void *Out);
+void WriteReport(const MORT *Mort, const MORTRECORD *First, NEXTROW Next, void *Rows, PUTBYTES Put, void *Out);
 
 // The row chained after Row through its preccNextRecord: the NEXTROW of
 // rows linked by ChainRows; Rows is not used.

@@ -1,9 +1,16 @@
-// A bounded text sink for the writers of report/ and cli/: Out holds
-// Capacity bytes, terminator included, and is never written past; bytes
-// that do not fit are dropped. Pure: no file, no locale, no allocation.
+// Where the writers of report/ and cli/ put their bytes: a document goes to
+// a PUTBYTES in pieces, in order; one line or field is built in a SINK, a
+// bounded text of the caller's, first. Pure: no file, no locale, no
+// allocation.
 #pragma once
 
 #include <cstddef>
+
+// Takes the next Size bytes of a document; Out is the caller's own pointer.
+typedef void (*PUTBYTES)(void *Out, const char *Bytes, std::size_t Size);
+
+// Out holds Capacity bytes, terminator included, and is never written past;
+// bytes that do not fit are dropped.
 
 typedef struct _SINK {
   char *Out;

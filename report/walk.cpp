@@ -2,7 +2,7 @@
 // formatted in a buffer of its longest size.
 #include "report/report.h"
 
-void WriteReport(const MORT *Mort, const MORTRECORD *First, NEXTROW Next, void *Rows, REPORTOUT Put, void *Out) {
+void WriteReport(const MORT *Mort, const MORTRECORD *First, NEXTROW Next, void *Rows, PUTBYTES Put, void *Out) {
   char Head[REPORT_HEAD_MAX];
   Put(Out, Head, FormatReportHead(Mort, Head));
   char Line[REPORT_ROW_MAX];

@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "loan/numtext.h"
+#include "save/bytes.h"
 #include "save/savesignals.h"
 #include "save/savetarget.h"
 
@@ -72,29 +72,6 @@ BOOL Refuse(SAVEDFILE *File, int Error) {
   Fail(File, SAVESTEP_OPEN, Error);
   Discard(File);
   return FALSE;
-}
-
-// Writes all of Bytes at Offset, or at the descriptor's own position when
-// Offset is -1. Returns 0 or the error number.
-int WriteAll(int Fd, const char *Bytes, std::size_t Size, off_t Offset) {
-  while (Size > 0) {
-    ssize_t Written = Offset < 0 ? write(Fd, Bytes, Size) : pwrite(Fd, Bytes, Size, Offset);
-    if (Written < 0 && errno == EINTR)
-      continue;
-    // A descriptor handed over may be non-blocking: wait until it takes more.
-    if (Written < 0 && errno == EAGAIN) {
-      struct pollfd Ready = {Fd, POLLOUT, 0};
-      if (poll(&Ready, 1, -1) >= 0 || errno == EINTR)
-        continue;
-    }
-    if (Written <= 0)
-      return Written < 0 ? errno : EIO;
-    Bytes += Written;
-    Size -= (std::size_t)Written;
-    if (Offset >= 0)
-      Offset += Written;
-  }
-  return 0;
 }
 
 BOOL Gather(SAVEDFILE *File, const char *Bytes, std::size_t Size) {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "report/report.h"
-#include "save/savedfile.h"
+#include "save/output.h"
 #include "ui/Dialogs.h"
 #include "ui/KorvaneRC.h"
 
@@ -16,10 +16,6 @@ const MORTRECORD *NextTableRow(const MORTRECORD *Row, void *Mort) {
   return static_cast<const MORTRECORD *>(
       PVOIDFROMMR(WinSendDlgItemMsg(static_cast<PMORT>(Mort)->hwndFrame, CNR_SCHEDULE, CM_QUERYRECORD, MPFROMP(Row),
                                     MPFROM2SHORT(Row ? CMA_NEXT : CMA_FIRST, CMA_ITEMORDER))));
-}
-
-void PutInFile(void *File, const char *Bytes, std::size_t Size) {
-  SavedFileWrite(static_cast<SAVEDFILE *>(File), Bytes, Size);
 }
 
 // The fixed text, and below it the step that failed with the system's reason.
@@ -43,14 +39,15 @@ BOOL SaveFile(PMORT Mort) {
     return FALSE;
   }
 
-  SAVEDFILE File;
-  if (!SavedFileOpen(&File, FileDlg.szFullFile)) {
-    ShowFailure(Mort, Mort->szCantOpen, &File);
+  // One save at a time, and its buffer is too big for the stack.
+  static OUTPUT Output;
+  if (!OutputOpen(&Output, FileDlg.szFullFile)) {
+    ShowFailure(Mort, Mort->szCantOpen, &Output.File);
     return FALSE;
   }
-  WriteReport(Mort, NextTableRow(nullptr, Mort), NextTableRow, Mort, PutInFile, &File);
-  if (!SavedFileCommit(&File)) {
-    ShowFailure(Mort, Mort->szCantWrite, &File);
+  WriteReport(Mort, NextTableRow(nullptr, Mort), NextTableRow, Mort, PutInOutput, &Output);
+  if (!OutputClose(&Output)) {
+    ShowFailure(Mort, Mort->szCantWrite, &Output.File);
     return FALSE;
   }
   return TRUE;

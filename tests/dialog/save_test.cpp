@@ -146,3 +146,18 @@ TEST_F(SaveTest, FailedWriteKeepsEarlierFile) {
   EXPECT_EQ(PmTestMessageBoxes()[0].flIcon, ULONG(MB_ERROR));
   EXPECT_EQ(ReadFile(Path), Earlier);
 }
+
+TEST_F(SaveTest, ALongReportLeavesInWritesOfTheBuffersSize) {
+  std::string Expected;
+  RunDialog([&](HWND Dialog) {
+    ComputeWith(Dialog, "100000", "6", "", RB_PAYMENT);
+    Expected = ExpectedReport(Mort, Dialog);
+    PmTestAnswerFileDlg(Path);
+    WriteRecorder Writes;
+    Click(Dialog, PB_SAVE);
+    // 360 rows in one buffer: one call, not one per row.
+    EXPECT_EQ(Writes.CallsOn(Path), 1);
+  });
+  EXPECT_EQ(ReadFile(Path), Expected);
+  EXPECT_GT(Expected.size(), 20000u);
+}

@@ -40,8 +40,9 @@ const std::string &PrivateFontFamily();
 std::string ReadFile(const std::string &Path);
 
 // Where a started program's standard output goes: captured, /dev/full,
-// closed, or a pipe whose reader has already gone.
-enum class Stdout { Captured, DevFull, Closed, ReaderGone };
+// closed, a pipe whose reader has already gone, or captured through a
+// non-blocking pipe whose reader starts late (the program finds it full).
+enum class Stdout { Captured, DevFull, Closed, ReaderGone, LateNonBlockingPipe };
 
 // How a program is started: its input and output, extra environment variables, and a
 // file size limit with its signal at the default action, as a shell's
@@ -49,6 +50,9 @@ enum class Stdout { Captured, DevFull, Closed, ReaderGone };
 struct PROGRAMSETUP {
   Stdout Output = Stdout::Captured;
   std::string InputFile; // standard input read from this file; empty: the test's own
+  // InputFile arrives through a non-blocking pipe, a piece at a time, so
+  // that the program's reads find it empty again and again.
+  bool InputTrickles = false;
   std::vector<std::pair<std::string, std::string>> Environment;
   rlim_t FileSizeLimit = RLIM_INFINITY;
   // SIGPIPE ignored, as some parents leave it for their children.
@@ -60,10 +64,25 @@ struct PROGRAMSETUP {
 };
 
 // What a program did: its exit code as a shell reports it (128 + signal when
-// killed, 127 when it could not be started), and what it wrote.
+// killed, 127 when it could not be started), what it wrote, and how many
+// write calls it made (the kernel's count; -1 where it keeps none).
 struct PROGRAMRUN {
   int Exit;
   std::string Out, Err;
+  long long Writes = -1;
+};
+
+// Records every write(2) call this process makes to a regular file while it
+// lives, so that a test can count the calls that reached one file.
+class WriteRecorder {
+public:
+  WriteRecorder();
+  ~WriteRecorder();
+  WriteRecorder(const WriteRecorder &) = delete;
+  WriteRecorder &operator=(const WriteRecorder &) = delete;
+
+  // The recorded calls on the file now at Path.
+  long long CallsOn(const std::string &Path) const;
 };
 
 // The null-terminated argument vector that starts Program with Args, for

@@ -1,34 +1,21 @@
-// Buffered output for korvane-cli.
-#include "cli/output.h"
+// Buffered output.
+#include "save/output.h"
 
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
+
+#include "save/bytes.h"
 
 namespace {
 
-// Standard output may be a pipe or a terminal: loop over short writes and
-// interruptions like the report file does.
-BOOL WriteStandardOutput(const char *Bytes, std::size_t Size, int *Error) {
-  while (Size > 0) {
-    ssize_t Written = write(STDOUT_FILENO, Bytes, Size);
-    if (Written < 0 && errno == EINTR)
-      continue;
-    if (Written <= 0) {
-      *Error = Written < 0 ? errno : EIO;
-      return FALSE;
-    }
-    Bytes += Written;
-    Size -= (std::size_t)Written;
-  }
-  return TRUE;
-}
-
 void Flush(OUTPUT *Output) {
   if (!Output->fFailed && Output->Length > 0) {
-    BOOL fWritten = Output->fFile ? SavedFileWrite(&Output->File, Output->Buffer, Output->Length)
-                                  : WriteStandardOutput(Output->Buffer, Output->Length, &Output->Error);
-    Output->fFailed = !fWritten;
+    if (Output->fd < 0) {
+      Output->fFailed = !SavedFileWrite(&Output->File, Output->Buffer, Output->Length);
+    } else {
+      Output->Error = WriteAll(Output->fd, Output->Buffer, Output->Length, -1);
+      Output->fFailed = Output->Error != 0;
+    }
   }
   Output->Length = 0;
 }
@@ -47,11 +34,18 @@ std::size_t SystemText(int Error, char (&Out)[SAVEDFILE_REASON_MAX]) {
 } // namespace
 
 BOOL OutputOpen(OUTPUT *Output, const char *Path) {
-  Output->fFile = std::strcmp(Path, "-") != 0;
+  Output->fd = -1;
   Output->Error = 0;
   Output->Length = 0;
-  Output->fFailed = Output->fFile && !SavedFileOpen(&Output->File, Path);
+  Output->fFailed = !SavedFileOpen(&Output->File, Path);
   return !Output->fFailed;
+}
+
+void OutputOpenDescriptor(OUTPUT *Output, int Fd) {
+  Output->fd = Fd;
+  Output->Error = 0;
+  Output->Length = 0;
+  Output->fFailed = FALSE;
 }
 
 void OutputWrite(OUTPUT *Output, const char *Bytes, std::size_t Size) {
@@ -68,23 +62,33 @@ void OutputWrite(OUTPUT *Output, const char *Bytes, std::size_t Size) {
   }
 }
 
+void PutInOutput(void *Output, const char *Bytes, std::size_t Size) {
+  OutputWrite(static_cast<OUTPUT *>(Output), Bytes, Size);
+}
+
 void OutputFlush(OUTPUT *Output) {
   Flush(Output);
 }
 
+void OutputAbandon(OUTPUT *Output) {
+  Output->fFailed = TRUE;
+  if (Output->fd < 0)
+    Output->File.fFailed = TRUE;
+}
+
 BOOL OutputClose(OUTPUT *Output) {
   Flush(Output);
-  if (!Output->fFile)
+  if (Output->fd >= 0)
     return !Output->fFailed;
   return SavedFileCommit(&Output->File) && !Output->fFailed;
 }
 
 int OutputError(const OUTPUT *Output) {
-  return Output->fFile ? Output->File.Error : Output->Error;
+  return Output->fd < 0 ? Output->File.Error : Output->Error;
 }
 
 std::size_t OutputReason(const OUTPUT *Output, char (&Out)[SAVEDFILE_REASON_MAX]) {
-  if (Output->fFile && Output->File.Step != SAVESTEP_OPEN && Output->File.Step != SAVESTEP_NONE)
+  if (Output->fd < 0 && Output->File.Step != SAVESTEP_OPEN && Output->File.Step != SAVESTEP_NONE)
     return SavedFileReason(&Output->File, Out);
   if (OutputError(Output) == 0) {
     Out[0] = '\0';

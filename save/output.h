@@ -1,8 +1,9 @@
-// Where korvane-cli's output goes: standard output ("-"), or a file saved
-// through save/savedfile.h (replaced only once the whole output is on
-// disk). Writes are buffered and the first failure is remembered with the
-// system's error number, so the caller checks once at the end. May be
-// included by cli/ and its tests only; no locale, no window.
+// Buffered output: a document written in pieces leaves in writes of
+// OUTPUT_BUFFER bytes, to a descriptor handed over (standard output) or to
+// a file saved through save/savedfile.h (in place only once the whole
+// output is written). The first failure is remembered with the system's
+// error number, so the caller checks once at the end. May be included by
+// ui/, cli/ and their tests; no locale, no window; one file save at a time.
 #pragma once
 
 #include <cstddef>
@@ -13,23 +14,35 @@
 inline constexpr std::size_t OUTPUT_BUFFER = 65536;
 
 typedef struct _OUTPUT {
-  BOOL fFile;
+  int fd; // the descriptor handed over, -1 when the output is File
   BOOL fFailed;
-  int Error; // standard output's errno of the first failure, 0 while none
+  int Error; // the descriptor's errno of the first failure, 0 while none
   SAVEDFILE File;
   std::size_t Length;
   char Buffer[OUTPUT_BUFFER];
 } OUTPUT;
 
-// Starts writing to Path, or to standard output when Path is "-". FALSE
-// when the file cannot be opened for saving.
+// Starts saving a file to Path. FALSE when it cannot be opened for saving
+// (Output->File tells why); OutputClose is then not needed.
 BOOL OutputOpen(OUTPUT *Output, const char *Path);
+
+// Starts writing to Fd, a descriptor the program did not open (standard
+// output), through the one write loop.
+void OutputOpenDescriptor(OUTPUT *Output, int Fd);
 
 // Appends Size bytes; a failure shows at OutputClose.
 void OutputWrite(OUTPUT *Output, const char *Bytes, std::size_t Size);
 
+// OutputWrite as a PUTBYTES for the writers of report/: Output is an OUTPUT.
+void PutInOutput(void *Output, const char *Bytes, std::size_t Size);
+
 // Writes what is gathered so far; a failure shows at OutputClose.
 void OutputFlush(OUTPUT *Output);
+
+// Gives up the output: nothing more is written, OutputClose returns FALSE,
+// and a saved file keeps what it held. Bytes already written to a
+// descriptor stay written.
+void OutputAbandon(OUTPUT *Output);
 
 // Writes what is left and, for a file, puts it in place. FALSE when any
 // byte did not reach its destination (the file then stays as it was).

@@ -1,0 +1,90 @@
+// The companion's standard streams as shells, editors and job runners hand
+// them over: a non-blocking pipe that fills up before its reader starts,
+// a non-blocking input that keeps running dry, and long outputs that leave
+// in writes of the output buffer's size.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/support.h"
+
+namespace {
+
+// A batch of Count loans, written to Path.
+void WriteLoans(const std::string &Path, int Count) {
+  std::ofstream File(Path, std::ios::binary);
+  File << "principal,apr,months\n";
+  for (int I = 0; I < Count; ++I)
+    File << 1000 + I << "," << I % 13 << "," << 12 + I % 400 << "\n";
+}
+
+// The longest schedule: 65,535 rows, about 4.8 MB of report.
+const std::vector<std::string> LONGEST = {"--solve", "months",    "--principal", "100000",          "--apr",
+                                          "0.001",   "--payment", "0.0834",      "--first-payment", "2025-02"};
+
+TEST(KorvaneStreams, ANonBlockingPipeWithALateReaderGetsEveryByte) {
+  TempFolder Folder;
+  WriteLoans(Folder / "loans.csv", 3000);
+  const struct {
+    const char *Name;
+    std::vector<std::string> Args;
+  } Cases[] = {
+      {"batch of 3,000 loans", {"--batch", Folder / "loans.csv", "--first-payment", "2025-02", "--jobs", "4"}},
+      {"65,535-row report",    LONGEST                                                                       },
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    PROGRAMRUN ToFile = RunProgram(KORVANE_CLI, Case.Args);
+    ASSERT_EQ(ToFile.Exit, 0) << ToFile.Err;
+    ASSERT_GT(ToFile.Out.size(), 2 * 65536u) << "more than the pipe holds";
+    PROGRAMSETUP Setup;
+    Setup.Output = Stdout::LateNonBlockingPipe;
+    PROGRAMRUN Piped = RunProgram(KORVANE_CLI, Case.Args, Setup);
+    EXPECT_EQ(Piped.Exit, 0);
+    EXPECT_EQ(Piped.Err, "");
+    EXPECT_EQ(Piped.Out.size(), ToFile.Out.size());
+    EXPECT_TRUE(Piped.Out == ToFile.Out);
+  }
+}
+
+TEST(KorvaneStreams, ANonBlockingInputFedSlowlyGivesEveryRow) {
+  TempFolder Folder;
+  WriteLoans(Folder / "loans.csv", 3000);
+  PROGRAMRUN FromFile = RunProgram(KORVANE_CLI, {"--batch", Folder / "loans.csv", "--first-payment", "2025-02"});
+  ASSERT_EQ(FromFile.Exit, 0) << FromFile.Err;
+  for (const char *Jobs : {"1", "4"}) {
+    SCOPED_TRACE(std::string(Jobs) + " jobs");
+    PROGRAMSETUP Setup;
+    Setup.InputFile = Folder / "loans.csv";
+    Setup.InputTrickles = true;
+    PROGRAMRUN Trickled =
+        RunProgram(KORVANE_CLI, {"--batch", "-", "--first-payment", "2025-02", "--jobs", Jobs}, Setup);
+    EXPECT_EQ(Trickled.Exit, 0);
+    EXPECT_EQ(Trickled.Err, "");
+    EXPECT_TRUE(Trickled.Out == FromFile.Out);
+  }
+}
+
+// A handful of writes beyond one per buffer: the messages and the
+// emulator's own in a cross build.
+constexpr long long SPARE_WRITES = 8;
+
+TEST(KorvaneStreams, ALongReportLeavesInWritesOfTheBuffersSize) {
+  TempFolder Folder;
+  for (const char *Output : {"-", "file"}) {
+    SCOPED_TRACE(Output);
+    std::vector<std::string> Args = LONGEST;
+    Args.insert(Args.end(), {"--output", Output[0] == '-' ? "-" : Folder / "report.txt"});
+    PROGRAMRUN Got = RunProgram(KORVANE_CLI, Args);
+    ASSERT_EQ(Got.Exit, 0) << Got.Err;
+    if (Got.Writes < 0)
+      GTEST_SKIP() << "the kernel keeps no count of write calls";
+    std::size_t Bytes = Output[0] == '-' ? Got.Out.size() : ReadFile(Folder / "report.txt").size();
+    EXPECT_GT(Bytes, 4000000u);
+    EXPECT_LE(Got.Writes, (long long)(Bytes / 65536) + 1 + SPARE_WRITES);
+  }
+}
+
+} // namespace
