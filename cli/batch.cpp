@@ -105,10 +105,14 @@ void ProcessChunk(const BATCH *Batch, SLOT *Slot, SCRATCH *Scratch) {
     }
     Line += Length + 1;
   }
-  // The totals of the solved loans, side by side.
-  std::size_t Solved = 0;
+  // The totals of the solved loans, side by side; the lender's schedule
+  // has its own.
+  std::size_t Solved = 0, Ok = 0;
   for (std::size_t I = 0; I < Count; ++I) {
     if (Scratch->Loans[I].Status != BATCH_OK)
+      continue;
+    ++Ok;
+    if (Scratch->Loans[I].fCents)
       continue;
     Scratch->Solved[Solved] = Scratch->Loans[I].Loan;
     Scratch->Rows[Solved] = Scratch->Loans[I].Rows;
@@ -119,7 +123,7 @@ void ProcessChunk(const BATCH *Batch, SLOT *Slot, SCRATCH *Scratch) {
     Scratch->Loans[Scratch->Index[I]].Total = Scratch->Totals[I];
 
   Slot->OutLength = 0;
-  Slot->fAllOk = Solved == Count;
+  Slot->fAllOk = Ok == Count;
   Slot->Loans = Count;
   for (std::size_t I = 0; I < Count; ++I) {
     if (Slot->Out.size() < Slot->OutLength + BATCH_RESULT_MAX)
@@ -325,6 +329,8 @@ void SetDefaults(const CLIARGS *Args, BATCHDEFAULTS *Defaults) {
   std::memcpy(Defaults->szPayment, Args->szPayment, CCH_NAME);
   Defaults->Months = Args->Months;
   Defaults->FirstPayment = Args->fFirstPayment ? Args->FirstPayment : FirstPaymentMonthAt(std::time(nullptr));
+  Defaults->Rounding = Args->Rounding;
+  Defaults->Extra = Args->Extra;
 }
 
 int OutOfMemory() {

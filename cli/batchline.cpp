@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cli/partread.h"
+#include "loan/cents.h"
 #include "loan/numtext.h"
 #include "loan/schedule.h"
 #include "loan/totals.h"
@@ -26,7 +27,8 @@ struct FIELD {
   std::size_t Length; // the whole field's length, kept or not
 };
 
-constexpr const char *COLUMN_NAMES[COLUMN_COUNT] = {"solve", "principal", "apr", "months", "payment", "first_payment"};
+constexpr const char *COLUMN_NAMES[COLUMN_COUNT] = {"solve",   "principal",     "apr",  "months",
+                                                    "payment", "first_payment", "extra"};
 
 const char CSV_RESULT_HEADER[] =
     "solve,principal,apr,months,payment,first_payment,last_payment_month,total_interest,status,message\r\n";
@@ -197,11 +199,38 @@ BOOL TakeFields(FIELD (&Fields)[COLUMN_COUNT], const BATCHHEADER *Header, BATCHL
         return FailWith(Loan->szReason, "first_payment takes YYYY-MM (year 0001-65535, month 01-12), not ", Text);
       break;
     }
+    case COLUMN_EXTRA: {
+      const char *Text = Trim(Field);
+      if (*Text && (fLong || !ParseAmount(Text, &Loan->Extra)))
+        return FailWith(Loan->szReason,
+                        "extra takes an amount from 0 to 100000000000.00 with at most two decimals, not ", Text);
+      break;
+    }
     case COLUMN_COUNT:
       break;
     }
   }
   return TRUE;
+}
+
+// The lender's schedule of a solved loan: its rows and total interest, or
+// the refusal of figures it cannot keep in cents.
+void TakeCentsSchedule(BATCHLOAN *Loan) {
+  CENTSPLAN Plan;
+  CENTSRESULT Result = ReadCentsLoan(&Loan->Loan, Loan->Rows, &Plan);
+  Plan.Every = Loan->Extra;
+  CENTSROW Last;
+  if (Result == CENTS_DONE)
+    Result = CentsScheduleEnd(&Plan, &Loan->Rows, &Last);
+  if (Result != CENTS_DONE) {
+    Loan->Status = BATCH_REFUSED;
+    Loan->Rows = 0;
+    Fail(Loan->szReason, "schedule in cents: ");
+    AppendEcho(Loan->szReason, CentsResultText(Result));
+    return;
+  }
+  Loan->fCents = TRUE;
+  Loan->CentsTotal = Last.TotalInterest;
 }
 
 // A figure is digits, a sign and a point, or a word: never a text that
@@ -293,7 +322,10 @@ void PutTotals(SINK *Sink, FORMAT Format, const BATCHLOAN *Loan) {
   else
     PutNothing(Sink, Format);
   char Total[CCH_MONEY];
-  FormatFixedField(Loan->Total, 2, Total, CCH_MONEY);
+  if (Loan->fCents)
+    FormatCents(Loan->CentsTotal, Total);
+  else
+    FormatFixedField(Loan->Total, 2, Total, CCH_MONEY);
   PutName(Sink, Format, "total_interest");
   PutFigure(Sink, Format, Total);
 }
@@ -312,8 +344,8 @@ BOOL ReadBatchHeader(const char *Line, std::size_t Length, BATCHHEADER *Header, 
   if (!SplitFields(Line, Length, Fields, &Count, Reason))
     return FALSE;
   if (Count > COLUMN_COUNT)
-    return Fail(Reason, "the header names more than the six columns "
-                        "solve, principal, apr, months, payment, first_payment");
+    return Fail(Reason, "the header names more than the seven columns "
+                        "solve, principal, apr, months, payment, first_payment, extra");
   BOOL fSeen[COLUMN_COUNT] = {};
   Header->Fields = Count;
   for (int I = 0; I < Count; ++I) {
@@ -339,6 +371,9 @@ void ReadBatchLoan(const char *Line, std::size_t Length, const BATCHHEADER *Head
   Loan->FirstPayment = Defaults->FirstPayment;
   Loan->Rows = 0;
   Loan->Total = 0.0;
+  Loan->Extra = Defaults->Extra;
+  Loan->fCents = FALSE;
+  Loan->CentsTotal = 0;
   Loan->szReason[0] = '\0';
   Loan->szSolve[0] = '\0';
   FIELD Fields[COLUMN_COUNT];
@@ -366,6 +401,10 @@ void ReadBatchLoan(const char *Line, std::size_t Length, const BATCHHEADER *Head
   ULONG Months = Defaults->Months;
   if (!TakeFields(Fields, Header, Loan, Principal, APR, Payment, &Months))
     return;
+  if (Loan->Extra > 0 && Defaults->Rounding != ROUNDING_CENTS) {
+    Fail(Loan->szReason, "extra needs --rounding cents");
+    return;
+  }
   Fail(Loan->szSolve, SolveName(Loan->Radio));
   Loan->Loan = {ParseDouble(Principal, nullptr), ParseDouble(APR, nullptr), (double)Months,
                 ParseDouble(Payment, nullptr), 0};
@@ -383,6 +422,8 @@ void ReadBatchLoan(const char *Line, std::size_t Length, const BATCHHEADER *Head
   }
   Loan->Status = BATCH_OK;
   Loan->Rows = ScheduleRowCount(Loan->Loan.Months);
+  if (Defaults->Rounding == ROUNDING_CENTS)
+    TakeCentsSchedule(Loan);
 }
 
 std::size_t FormatBatchResult(const BATCHLOAN *Loan, FORMAT Format, char *Out) {

@@ -29,6 +29,7 @@ typedef enum _BATCHCOLUMN {
   COLUMN_MONTHS,
   COLUMN_PAYMENT,
   COLUMN_FIRST_PAYMENT,
+  COLUMN_EXTRA,
   COLUMN_COUNT,
 } BATCHCOLUMN;
 
@@ -47,6 +48,8 @@ typedef struct _BATCHDEFAULTS {
   char szPayment[CCH_NAME];
   ULONG Months;
   CDATE FirstPayment;
+  ROUNDING Rounding;
+  CENTS Extra; // paid beyond the payment every month
 } BATCHDEFAULTS;
 
 typedef enum _BATCHSTATUS {
@@ -66,6 +69,10 @@ typedef struct _BATCHLOAN {
   CDATE FirstPayment;
   LONG Rows;
   double Total; // filled by the caller from Rows, for BATCH_OK only
+  CENTS Extra;
+  // Rows and CentsTotal are the lender's schedule's, in whole cents.
+  BOOL fCents;
+  CENTS CentsTotal;
   // The refusal's text, what was wrong with the line, or for a solved line
   // the notes on its amount texts read only in part (empty when none).
   char szReason[BATCH_REASON_MAX];
@@ -77,7 +84,7 @@ typedef struct _BATCHLOAN {
 const char *BatchResultHeader(FORMAT Format);
 
 // Reads a header line of Length bytes (no line end) naming some of solve,
-// principal, apr, months, payment and first_payment, each at most once, in
+// principal, apr, months, payment, first_payment and extra, each at most once, in
 // any order and case, blanks around a name ignored. FALSE with the reason
 // on anything else.
 //   "principal,apr"     -> 2 fields: COLUMN_PRINCIPAL, COLUMN_APR
@@ -87,7 +94,9 @@ BOOL ReadBatchHeader(const char *Line, std::size_t Length, BATCHHEADER *Header, 
 // Reads one loan line of Length bytes (no line end) with Header's fields,
 // RFC 4180 quoting allowed, and solves it as a single run with those
 // arguments would. Rows is set for BATCH_OK; Total and Line are left to
-// the caller. An amount read only in part is noted in szReason.
+// the caller, except for the lender's schedule (Defaults->Rounding cents),
+// whose Rows and CentsTotal are its own. An amount read only in part is
+// noted in szReason.
 //   "payment,100000,6" (solve,principal,apr) -> BATCH_OK, payment 599.5505..., 360 rows
 //   "payment,\"250,000\",6"                  -> BATCH_OK, payment for 250,
 //                         "principal '250,000': read as 250; the text after it is ignored"

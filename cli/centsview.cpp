@@ -21,18 +21,22 @@ int Refuse(const char *Why, const char *Figure) {
   return STATUS_REFUSED;
 }
 
-// The summary's three texts as the lender's plan, with the extras; a term
-// without payments needs no figures.
+// The summary's three texts as the lender's plan, with the extras.
 int ReadPlan(const CLIARGS *Args, const MORT *Mort, CDATE Start, LONG Count, CENTSEXTRA *Once, CENTSPLAN *Plan) {
-  *Plan = CENTSPLAN{0, 0, 0, Count, Args->Extra, Once, (std::size_t)Args->ExtraOnceCount, Args->fRecast};
-  REPORTSUMMARY Summary;
-  FormatReportSummary(Mort, &Summary);
-  if (Count > 0 && !ReadFixedUnits(Summary.szPrincipal, 2, CENTS_LIMIT, &Plan->Principal))
-    return Refuse("the principal is beyond plus or minus 100000000000.00", Summary.szPrincipal);
-  if (Count > 0 && !ReadFixedUnits(Summary.szAPR, 3, CENTS_APR_LIMIT, &Plan->APR))
-    return Refuse("the APR is beyond plus or minus 1000000.000", Summary.szAPR);
-  if (Count > 0 && !ReadFixedUnits(Summary.szPayment, 2, CENTS_LIMIT, &Plan->Payment))
-    return Refuse("the payment is beyond plus or minus 100000000000.00", Summary.szPayment);
+  LOAN Loan = {Mort->Principal, Mort->APR, Mort->Months, Mort->Payment, 0.0};
+  CENTSRESULT Result = ReadCentsLoan(&Loan, Count, Plan);
+  if (Result != CENTS_DONE) {
+    REPORTSUMMARY Summary;
+    FormatReportSummary(Mort, &Summary);
+    const char *Figure = Result == CENTS_PRINCIPAL_UNREADABLE ? Summary.szPrincipal
+                         : Result == CENTS_APR_UNREADABLE     ? Summary.szAPR
+                                                              : Summary.szPayment;
+    return Refuse(CentsResultText(Result), Figure);
+  }
+  Plan->Every = Args->Extra;
+  Plan->Once = Once;
+  Plan->OnceCount = (std::size_t)Args->ExtraOnceCount;
+  Plan->fRecast = Args->fRecast;
   int First = Start.month >= 1 && Start.month <= 12 ? Start.month : 1;
   for (LONG I = 0; I < Args->ExtraOnceCount; ++I) {
     const EXTRAONCE *Extra = &Args->ExtraOnce[I];
@@ -109,7 +113,7 @@ int BuildCentsView(const CLIARGS *Args, const MORT *Mort, CDATE Start, LONG Coun
     if (Status != STATUS_DONE)
       return Status;
     if (FillCentsSchedule(&Plan, View->Months, &Months) != CENTS_DONE)
-      return Refuse("what is owed grows beyond plus or minus 100000000000.00", "");
+      return Refuse(CentsResultText(CENTS_OUT_OF_RANGE), "");
     if (FullRows)
       *Chart = ChartRows(View->Months, Months, Start, Mort, FullRows);
   } else {

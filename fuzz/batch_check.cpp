@@ -76,7 +76,8 @@ const char *CheckBatch(const std::uint8_t *Data, std::size_t Size) {
   if (Mort.MonthName[0][0] == '\0')
     Initialize(&Mort);
   static const BATCHDEFAULTS Defaults = {
-      SOLVE_PAYMENT, "100000", "6", "", 360, {1, 2, 2025}
+      SOLVE_PAYMENT, "100000", "6", "", 360, {1, 2, 2025},
+           ROUNDING_FULL, 0
   };
   BATCHLOAN Loan;
   ReadBatchLoan(Line.data(), Line.size(), &Header, &Defaults, &Mort, &Loan);
@@ -87,6 +88,17 @@ const char *CheckBatch(const std::uint8_t *Data, std::size_t Size) {
     if (std::memcmp(&SideBySide, &Loan.Total, sizeof SideBySide) != 0)
       return "the total side by side differs from the one by one";
   }
+  if (const char *Why = CheckRow(&Loan, FORMAT_CSV))
+    return Why;
+  if (const char *Why = CheckRow(&Loan, FORMAT_JSON))
+    return Why;
+  // The same line in the lender's schedule, with an extra every month.
+  BATCHDEFAULTS Cents = Defaults;
+  Cents.Rounding = ROUNDING_CENTS;
+  Cents.Extra = 5000;
+  ReadBatchLoan(Line.data(), Line.size(), &Header, &Cents, &Mort, &Loan);
+  if (Loan.Status == BATCH_OK && (Loan.Rows < 0 || Loan.Rows > SCHEDULE_ROWS_MAX))
+    return "the lender's schedule has more rows than a schedule holds";
   if (const char *Why = CheckRow(&Loan, FORMAT_CSV))
     return Why;
   return CheckRow(&Loan, FORMAT_JSON);

@@ -110,13 +110,18 @@ CENTS MonthInterestCents(CENTS Balance, CENTS APR) {
   return (Balance < 0) != (APR < 0) ? -Whole : Whole;
 }
 
-CENTSRESULT FillCentsSchedule(const CENTSPLAN *Plan, CENTSROW *Rows, LONG *Count) {
+namespace {
+
+// The schedule's one walk: every month into Rows when it is not null, the
+// last one into *Last.
+CENTSRESULT WalkCents(const CENTSPLAN *Plan, CENTSROW *Rows, LONG *Count, CENTSROW *Last) {
   *Count = 0;
+  *Last = CENTSROW{};
   CENTS Balance = Plan->Principal, Payment = Plan->Payment, Total = 0;
   for (LONG Row = 0; Row < Plan->Rows; ++Row) {
-    CENTSROW *Month = &Rows[Row];
-    Month->Interest = MonthInterestCents(Balance, Plan->APR);
-    CENTS Owed = Balance + Month->Interest;
+    CENTSROW Month;
+    Month.Interest = MonthInterestCents(Balance, Plan->APR);
+    CENTS Owed = Balance + Month.Interest;
     if (Magnitude(Owed) > CENTS_LIMIT)
       return LeftRange(Count);
     BOOL fOnce = FALSE;
@@ -124,13 +129,16 @@ CENTSRESULT FillCentsSchedule(const CENTSPLAN *Plan, CENTSROW *Rows, LONG *Count
     BOOL fLast = Owed <= Paid || Row + 1 == Plan->Rows;
     if (fLast)
       Paid = Owed;
-    Total += Month->Interest;
-    Month->Payment = Paid;
-    Month->Principal = Paid - Month->Interest;
-    Month->Extra = Paid > Payment ? Paid - Payment : 0;
+    Total += Month.Interest;
+    Month.Payment = Paid;
+    Month.Principal = Paid - Month.Interest;
+    Month.Extra = Paid > Payment ? Paid - Payment : 0;
     Balance = Owed - Paid;
-    Month->Remaining = Balance;
-    Month->TotalInterest = Total;
+    Month.Remaining = Balance;
+    Month.TotalInterest = Total;
+    if (Rows)
+      Rows[Row] = Month;
+    *Last = Month;
     *Count = Row + 1;
     if (fLast)
       break;
@@ -138,6 +146,50 @@ CENTSRESULT FillCentsSchedule(const CENTSPLAN *Plan, CENTSROW *Rows, LONG *Count
       return LeftRange(Count);
   }
   return CENTS_DONE;
+}
+
+} // namespace
+
+const char *CentsResultText(CENTSRESULT Result) {
+  switch (Result) {
+  case CENTS_DONE:
+    break;
+  case CENTS_OUT_OF_RANGE:
+    return "what is owed grows beyond plus or minus 100000000000.00";
+  case CENTS_PRINCIPAL_UNREADABLE:
+    return "the principal is beyond plus or minus 100000000000.00";
+  case CENTS_APR_UNREADABLE:
+    return "the APR is beyond plus or minus 1000000.000";
+  case CENTS_PAYMENT_UNREADABLE:
+    return "the payment is beyond plus or minus 100000000000.00";
+  }
+  return "";
+}
+
+CENTSRESULT ReadCentsLoan(const LOAN *Loan, LONG Rows, CENTSPLAN *Plan) {
+  *Plan = CENTSPLAN{0, 0, 0, Rows, 0, nullptr, 0, FALSE};
+  if (Rows <= 0)
+    return CENTS_DONE;
+  char Text[FIXED_TEXT_MAX];
+  FormatFixed(Loan->Principal, 2, Text);
+  if (!ReadFixedUnits(Text, 2, CENTS_LIMIT, &Plan->Principal))
+    return CENTS_PRINCIPAL_UNREADABLE;
+  FormatFixed(Loan->APR, 3, Text);
+  if (!ReadFixedUnits(Text, 3, CENTS_APR_LIMIT, &Plan->APR))
+    return CENTS_APR_UNREADABLE;
+  FormatFixed(Loan->Payment, 2, Text);
+  if (!ReadFixedUnits(Text, 2, CENTS_LIMIT, &Plan->Payment))
+    return CENTS_PAYMENT_UNREADABLE;
+  return CENTS_DONE;
+}
+
+CENTSRESULT FillCentsSchedule(const CENTSPLAN *Plan, CENTSROW *Rows, LONG *Count) {
+  CENTSROW Last;
+  return WalkCents(Plan, Rows, Count, &Last);
+}
+
+CENTSRESULT CentsScheduleEnd(const CENTSPLAN *Plan, LONG *Count, CENTSROW *Last) {
+  return WalkCents(Plan, nullptr, Count, Last);
 }
 
 LONG SumCentsYears(const CENTSROW *Rows, LONG Count, CDATE Start, CENTSYEAR *Years) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "loan/solver.h"
 #include "platform/pmdef.h"
 
 // An amount in cents, or an APR in thousandths of a percent.
@@ -75,8 +76,22 @@ typedef struct _CENTSROW {
 
 typedef enum _CENTSRESULT {
   CENTS_DONE,
-  CENTS_OUT_OF_RANGE, // an amount left the range of CENTS_LIMIT; no rows
+  CENTS_OUT_OF_RANGE,         // what is owed left the range of CENTS_LIMIT; no rows
+  CENTS_PRINCIPAL_UNREADABLE, // the principal's text is not within CENTS_LIMIT
+  CENTS_APR_UNREADABLE,       // the APR's text is not within CENTS_APR_LIMIT
+  CENTS_PAYMENT_UNREADABLE,   // the payment's text is not within CENTS_LIMIT
 } CENTSRESULT;
+
+// Why a cents schedule could not be made, as a message says it; empty for
+// CENTS_DONE.
+//   CENTS_OUT_OF_RANGE -> "what is owed grows beyond plus or minus 100000000000.00"
+const char *CentsResultText(CENTSRESULT Result);
+
+// The plan of a solved Loan of Rows months, from the texts its summary
+// shows: the principal and the payment with two decimals, the APR with
+// three; no extras. A loan without rows needs no figures.
+//   100000, 6, 360, 599.5505... -> 10000000, 6000, 59955, 360
+CENTSRESULT ReadCentsLoan(const LOAN *Loan, LONG Rows, CENTSPLAN *Plan);
 
 // Fills Rows (room for Plan->Rows rows) with the schedule of Plan and sets
 // *Count to the rows written. Each month takes its interest; when what is
@@ -86,6 +101,10 @@ typedef enum _CENTSRESULT {
 //   162000.00 at 3.875 %, 761.78, 360 months -> first row 761.78 = 238.65 + 523.13,
 //                                              remaining 161761.35
 CENTSRESULT FillCentsSchedule(const CENTSPLAN *Plan, CENTSROW *Rows, LONG *Count);
+
+// The same schedule without its rows: *Count and the last row in *Last
+// (all zero when there is none).
+CENTSRESULT CentsScheduleEnd(const CENTSPLAN *Plan, LONG *Count, CENTSROW *Last);
 
 // One calendar year of a schedule: how many payments fell in it, their
 // sums, and the balance and the total interest after its last payment.

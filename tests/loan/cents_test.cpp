@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,56 @@ TEST(Cents, YearsStartInTheFirstMonthsYear) {
     EXPECT_EQ(Years[0].Year, Case.First);
     EXPECT_EQ(Years[(std::size_t)Case.Years - 1].Year, Case.Last);
     EXPECT_EQ(Years[(std::size_t)Case.Years - 1].Payments, Case.LastPayments);
+  }
+}
+
+TEST(Cents, ReadsASolvedLoanAsItsSummaryShowsIt) {
+  constexpr double INF = std::numeric_limits<double>::infinity();
+  static const struct {
+    LOAN Loan;
+    LONG Rows;
+    CENTSRESULT Result;
+    CENTS Principal, APR, Payment;
+  } Cases[] = {
+      {{100000, 6, 360, 599.5505251527569, 0.005}, 360, CENTS_DONE,                 10000000, 6000, 59955},
+      {{162000, 3.875, 360, 761.78, 0},            360, CENTS_DONE,                 16200000, 3875, 76178},
+      {{100000.125, 6.0625, 1, 1, 0},              1,   CENTS_DONE,                 10000013, 6063, 100  },
+      {{1e12, 1, 360, 1, 0},                       360, CENTS_PRINCIPAL_UNREADABLE, 0,        0,    0    },
+      {{1000, 1e7, 360, 1, 0},                     360, CENTS_APR_UNREADABLE,       100000,   0,    0    },
+      {{1000, 6, 0, INF, 0},                       1,   CENTS_PAYMENT_UNREADABLE,   100000,   6000, 0    },
+      {{1000, 6, 0, INF, 0},                       0,   CENTS_DONE,                 0,        0,    0    },
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Loan.Principal);
+    CENTSPLAN Plan;
+    EXPECT_EQ(ReadCentsLoan(&Case.Loan, Case.Rows, &Plan), Case.Result);
+    EXPECT_EQ(Plan.Principal, Case.Principal);
+    EXPECT_EQ(Plan.APR, Case.APR);
+    EXPECT_EQ(Plan.Payment, Case.Payment);
+    EXPECT_EQ(Plan.Rows, Case.Rows);
+  }
+}
+
+// The end alone is the last row of the whole schedule.
+TEST(Cents, EndIsTheLastRow) {
+  static const CENTSEXTRA Once[] = {
+      {3, 250000}
+  };
+  static const CENTSPLAN Cases[] = {
+      {16200000,    3875,            76178, 360, 0,     nullptr, 0, FALSE},
+      {10000000,    6000,            59955, 360, 10000, Once,    1, TRUE },
+      {100000,      12000,           1000,  3,   0,     nullptr, 0, FALSE},
+      {100000,      6000,            1000,  0,   0,     nullptr, 0, FALSE},
+      {CENTS_LIMIT, CENTS_APR_LIMIT, 0,     12,  0,     nullptr, 0, FALSE},
+  };
+  for (const CENTSPLAN &Plan : Cases) {
+    SCOPED_TRACE(Plan.Principal);
+    Schedule Whole = Build(Plan);
+    LONG Count = -1;
+    CENTSROW Last;
+    EXPECT_EQ(CentsScheduleEnd(&Plan, &Count, &Last), Whole.Result);
+    ASSERT_EQ((std::size_t)Count, Whole.Rows.size());
+    EXPECT_EQ(Texts(Last), Texts(Whole.Rows.empty() ? CENTSROW{} : Whole.Rows.back()));
   }
 }
 
