@@ -16,7 +16,8 @@
   "                   [--first-payment YYYY-MM] [--format FORMAT] [--output FILE]\n"                                   \
   "                   [--rounding full|cents] [--by month|year] [--extra AMOUNT]\n"                                    \
   "                   [--extra-once YYYY-MM=AMOUNT]... [--recast]\n"                                                   \
-  "       korvane-cli --batch FILE [--jobs N] [--format FORMAT] [--output FILE] [the options above]\n"                 \
+  "       korvane-cli --batch FILE [--keep COLUMN[,COLUMN...]] [--jobs N] [--format FORMAT]\n"                         \
+  "                   [--output FILE] [the options above]\n"                                                           \
   "       korvane-cli --help | --version\n"
 
 const char CLI_SYNOPSIS[] = SYNOPSIS "Run korvane-cli --help for every option, the formats and the exit statuses.\n";
@@ -64,6 +65,9 @@ const char CLI_USAGE[] = SYNOPSIS // then every option, the formats and the exit
     "                           message; status is ok, refused or invalid. The message of\n"
     "                           an invalid row, or the notes of an ok one, begins with\n"
     "                           the input line's number (the header is line 1)\n"
+    "  --keep COLUMN[,COLUMN...] input columns a batch carries through unchanged, as the\n"
+    "                           first columns of every result row; in CSV a copied cell\n"
+    "                           that starts with = + - @, a tab or a CR gets a leading '\n"
     "  --jobs N                 threads for a batch, 1 to 1024 (default: one per processor)\n"
     "  -h, --help               show this text\n"
     "  --version                show the version\n"
@@ -238,6 +242,11 @@ BOOL TakeBatch(const char *Value, CLIARGS *Args, REASON &) {
   return TRUE;
 }
 
+BOOL TakeKeep(const char *Value, CLIARGS *Args, REASON &) {
+  Args->pszKeep = Value;
+  return TRUE;
+}
+
 BOOL TakeJobs(const char *Value, CLIARGS *Args, REASON &Reason) {
   double Jobs;
   if (!ParseDigits(Value, 1, 4, &Jobs) || Jobs < 1 || Jobs > 1024)
@@ -316,6 +325,7 @@ constexpr OPTION OPTIONS[] = {
     {"--extra",         TRUE,  TakeExtra       },
     {"--extra-once",    TRUE,  TakeExtraOnce   },
     {"--recast",        FALSE, TakeRecast      },
+    {"--keep",          TRUE,  TakeKeep        },
     {"--help",          FALSE, TakeHelp        },
     {"-h",              FALSE, TakeHelp        },
     {"--version",       FALSE, TakeVersion     },
@@ -351,12 +361,18 @@ void SetDefaults(CLIARGS *Args) {
 
 } // namespace
 
+namespace {
+
+char Lower(char Letter) {
+  return Letter >= 'A' && Letter <= 'Z' ? (char)(Letter - 'A' + 'a') : Letter;
+}
+
+} // namespace
+
 BOOL IsNameInAnyCase(const char *Text, const char *Name) {
-  for (; *Text && *Name; ++Text, ++Name) {
-    char Lower = *Text >= 'A' && *Text <= 'Z' ? (char)(*Text - 'A' + 'a') : *Text;
-    if (Lower != *Name)
+  for (; *Text && *Name; ++Text, ++Name)
+    if (Lower(*Text) != Lower(*Name))
       return FALSE;
-  }
   return *Text == '\0' && *Name == '\0';
 }
 
@@ -412,6 +428,8 @@ BOOL ParseArgs(int Argc, char **Argv, CLIARGS *Args, char (&Reason)[CLI_REASON_M
     if (Args->fHelp || Args->fVersion)
       return TRUE;
   }
+  if (Args->pszKeep && !Args->pszBatch)
+    return SetReason(Reason, "--keep is for a batch (--batch FILE)", "");
   // A batch's lines may name their own modes.
   if (!Args->fSolve && !Args->pszBatch)
     return SetReason(Reason, "missing --solve MODE", "");

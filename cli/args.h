@@ -69,6 +69,7 @@ typedef struct _CLIARGS {
   FORMAT Format;
   const char *pszOutput; // "-" (the default): standard output
   const char *pszBatch;  // null: one loan; "-": a batch on standard input
+  const char *pszKeep;   // the input columns a batch carries through; null: none
   unsigned Jobs;         // threads of a batch; 0: one per processor
   ROUNDING Rounding;
   PERIOD Period;
@@ -94,7 +95,7 @@ BOOL ParseArgs(int Argc, char **Argv, CLIARGS *Args, char (&Reason)[CLI_REASON_M
 //   ParseSolve("rate", &Radio) -> FALSE
 BOOL ParseSolve(const char *Text, SHORT *Radio);
 
-// Whether Text is Name (lower case) in any mix of ASCII cases, whatever
+// Whether Text and Name are the same in any mix of ASCII cases, whatever
 // the locale.
 //   IsNameInAnyCase("PayMent", "payment") -> TRUE
 BOOL IsNameInAnyCase(const char *Text, const char *Name);

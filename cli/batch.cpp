@@ -25,6 +25,7 @@
 #include "cli/message.h"
 #include "cli/progress.h"
 #include "cli/status.h"
+#include "loan/numtext.h"
 #include "loan/schedule.h"
 #include "loan/totals.h"
 #include "save/output.h"
@@ -39,6 +40,7 @@ typedef struct _SLOT {
   unsigned long long FirstLine; // the input line number of the chunk's first line
   unsigned long long Consumed;  // input bytes read when the chunk was filled
   unsigned long long Loans;     // result rows
+  unsigned long long Count[3];  // of them ok, refused and invalid (BATCHSTATUS)
   BOOL fAllOk;
   std::size_t OutLength;
   std::vector<char> Out; // grows to what the chunk's rows need
@@ -57,6 +59,7 @@ typedef struct _SCRATCH {
 typedef struct _BATCH {
   const CLIARGS *Args;
   FORMAT Format;
+  BATCHKEEP Keep;
   BATCHHEADER Header;
   BATCHDEFAULTS Defaults;
   MORT Mort;
@@ -66,6 +69,7 @@ typedef struct _BATCH {
   BOOL fClearForOutput; // the progress line shares the terminal with the rows
   BOOL fAllOk;
   unsigned long long Loans;
+  unsigned long long Count[3];  // rows written ok, refused and invalid
   unsigned long long LinesRead; // by the reading side only
 
   std::mutex Lock;
@@ -125,7 +129,9 @@ void ProcessChunk(const BATCH *Batch, SLOT *Slot, SCRATCH *Scratch) {
   Slot->OutLength = 0;
   Slot->fAllOk = Ok == Count;
   Slot->Loans = Count;
+  Slot->Count[BATCH_OK] = Slot->Count[BATCH_REFUSED] = Slot->Count[BATCH_INVALID] = 0;
   for (std::size_t I = 0; I < Count; ++I) {
+    ++Slot->Count[Scratch->Loans[I].Status];
     if (Slot->Out.size() < Slot->OutLength + BATCH_RESULT_MAX)
       Slot->Out.resize(2 * Slot->Out.size() + BATCH_RESULT_MAX);
     Slot->OutLength += FormatBatchResult(&Scratch->Loans[I], Batch->Format, Slot->Out.data() + Slot->OutLength);
@@ -139,6 +145,8 @@ BOOL WriteChunk(BATCH *Batch, const SLOT *Slot) {
   OutputWrite(&Batch->Output, Slot->Out.data(), Slot->OutLength);
   OutputFlush(&Batch->Output);
   Batch->Loans += Slot->Loans;
+  for (int Status = 0; Status < 3; ++Status)
+    Batch->Count[Status] += Slot->Count[Status];
   Batch->fAllOk = Batch->fAllOk && Slot->fAllOk;
   ProgressShow(&Batch->Progress, Batch->Loans, Slot->Consumed);
   return !Batch->Output.fFailed;
@@ -345,6 +353,17 @@ int InputFailed(const char *Path, int Error) {
   return STATUS_OUTPUT;
 }
 
+// The closing line for a person watching: how the rows came out.
+//   "korvane-cli: 5 rows: 3 ok, 1 refused, 1 invalid"
+void ShowCounts(const unsigned long long (&Count)[3]) {
+  char Text[3][FIXED_TEXT_MAX], Rows[FIXED_TEXT_MAX];
+  for (int Status = 0; Status < 3; ++Status)
+    FormatFixed((double)Count[Status], 0, Text[Status]);
+  FormatFixed((double)(Count[0] + Count[1] + Count[2]), 0, Rows);
+  std::fprintf(stderr, "korvane-cli: %s rows: %s ok, %s refused, %s invalid\n", Rows, Text[BATCH_OK],
+               Text[BATCH_REFUSED], Text[BATCH_INVALID]);
+}
+
 int Finish(BATCH *Batch) {
   ProgressClear(&Batch->Progress);
   const char *Path = Batch->Args->pszOutput;
@@ -359,6 +378,8 @@ int Finish(BATCH *Batch) {
     return ShowOutputFailure(&Batch->Output, Path,
                              IsStandardStream(Path) ? "the output could not be written whole"
                                                     : Batch->Mort.szCantWrite);
+  if (Batch->Progress.fTerminal)
+    ShowCounts(Batch->Count);
   return Batch->fAllOk ? STATUS_DONE : STATUS_REFUSED;
 }
 
@@ -385,14 +406,14 @@ int Run(BATCH *Batch, int fd, unsigned long long InputSize) {
   if (Batch->Reader.Error != 0)
     return InputFailed(Args->pszBatch, Batch->Reader.Error);
   char Reason[BATCH_REASON_MAX];
-  if (fHeader && !ReadBatchHeader(Header, HeaderLength, &Batch->Header, Reason)) {
+  if (fHeader && !ReadBatchHeader(Header, HeaderLength, &Batch->Keep, &Batch->Header, Reason)) {
     ShowFailure(IsStandardStream(Args->pszBatch) ? STANDARD_INPUT : Args->pszBatch, Reason, "");
     return STATUS_USAGE;
   }
   if (!OpenOutput(&Batch->Output, Args->pszOutput))
     return ShowOutputFailure(&Batch->Output, Args->pszOutput, Batch->Mort.szCantOpen);
-  const char *Head = BatchResultHeader(Batch->Format);
-  OutputWrite(&Batch->Output, Head, std::strlen(Head));
+  std::vector<char> Head(BATCH_RESULT_MAX);
+  OutputWrite(&Batch->Output, Head.data(), FormatBatchResultHeader(&Batch->Keep, Batch->Format, Head.data()));
   Batch->Slots[0].State = SLOT_FILLED;
   Batch->Filled = 1;
   if ((Jobs == 1 || !RunThreads(Batch, Jobs)) && !RunInline(Batch)) {
@@ -414,6 +435,12 @@ int RunBatch(const CLIARGS *Args) {
   std::unique_ptr<BATCH> Batch(new (std::nothrow) BATCH);
   if (!Batch)
     return OutOfMemory();
+  char Reason[BATCH_REASON_MAX];
+  Batch->Keep.Count = 0;
+  if (Args->pszKeep && !ReadKeepList(Args->pszKeep, &Batch->Keep, Reason)) {
+    std::fprintf(stderr, "korvane-cli: %s\n", Reason);
+    return STATUS_USAGE;
+  }
   Batch->Args = Args;
   Batch->Format = Args->Format;
   Batch->Mort = MORT{};
@@ -421,6 +448,7 @@ int RunBatch(const CLIARGS *Args) {
   SetDefaults(Args, &Batch->Defaults);
   Batch->fAllOk = TRUE;
   Batch->Loans = 0;
+  Batch->Count[BATCH_OK] = Batch->Count[BATCH_REFUSED] = Batch->Count[BATCH_INVALID] = 0;
   Batch->LinesRead = 0;
   Batch->Consumed = 0;
   Batch->Filled = Batch->Taken = Batch->Written = 0;

@@ -24,8 +24,17 @@ constexpr std::size_t FIELD_KEPT = 63;
 
 struct FIELD {
   char Text[FIELD_KEPT + 1];
-  std::size_t Length; // the whole field's length, kept or not
+  std::size_t Length;     // the whole field's length, kept or not
+  std::size_t Start, End; // where it stands in the line, quotes included
 };
+
+static_assert(KEEP_NAME_MAX == FIELD_KEPT + 1, "a kept name is compared with a header field's kept text");
+
+// The result's own columns and the loan's, which no kept column may be
+// called.
+constexpr const char *RESULT_NAMES[] = {
+    "solve",          "principal", "apr",     "months", "payment", "first_payment", "last_payment_month",
+    "total_interest", "status",    "message", "extra"};
 
 constexpr const char *COLUMN_NAMES[COLUMN_COUNT] = {"solve",   "principal",     "apr",  "months",
                                                     "payment", "first_payment", "extra"};
@@ -78,17 +87,18 @@ void EndField(FIELD *Field) {
   Field->Text[Field->Length < FIELD_KEPT ? Field->Length : FIELD_KEPT] = '\0';
 }
 
-// Splits a line into at most COLUMN_COUNT fields (Count says how many
+// Splits a line into at most BATCH_FIELDS_MAX fields (Count says how many
 // there were in all). FALSE with the reason for a line that is not CSV.
-BOOL SplitFields(const char *Line, std::size_t Length, FIELD (&Fields)[COLUMN_COUNT], int *Count, REASON &Reason) {
+BOOL SplitFields(const char *Line, std::size_t Length, FIELD (&Fields)[BATCH_FIELDS_MAX], int *Count, REASON &Reason) {
   if (Length > BATCH_LINE_MAX)
     return Fail(Reason, "the line is longer than 4096 bytes");
   FIELD Spare;
   *Count = 0;
   std::size_t At = 0;
   for (;;) {
-    FIELD *Field = *Count < COLUMN_COUNT ? &Fields[*Count] : &Spare;
+    FIELD *Field = *Count < BATCH_FIELDS_MAX ? &Fields[*Count] : &Spare;
     Field->Length = 0;
+    Field->Start = At;
     ++*Count;
     if (At < Length && Line[At] == '"') {
       for (++At;; ++At) {
@@ -110,6 +120,7 @@ BOOL SplitFields(const char *Line, std::size_t Length, FIELD (&Fields)[COLUMN_CO
         Keep(Field, Line[At]);
     }
     EndField(Field);
+    Field->End = At;
     if (At == Length)
       return TRUE;
     ++At; // the comma
@@ -161,8 +172,8 @@ void TakeAmount(char (&Amount)[CCH_NAME], FIELD *Field, BATCHCOLUMN Column, REAS
 
 // The columns' texts of one line, the defaults where it gives none. FALSE
 // with the reason for a value the single run would refuse too.
-BOOL TakeFields(FIELD (&Fields)[COLUMN_COUNT], const BATCHHEADER *Header, BATCHLOAN *Loan, char (&Principal)[CCH_NAME],
-                char (&APR)[CCH_NAME], char (&Payment)[CCH_NAME], ULONG *Months) {
+BOOL TakeFields(FIELD (&Fields)[BATCH_FIELDS_MAX], const BATCHHEADER *Header, BATCHLOAN *Loan,
+                char (&Principal)[CCH_NAME], char (&APR)[CCH_NAME], char (&Payment)[CCH_NAME], ULONG *Months) {
   for (int I = 0; I < Header->Fields; ++I) {
     FIELD *Field = &Fields[I];
     BOOL fLong = Field->Length > FIELD_KEPT;
@@ -266,6 +277,65 @@ void PutName(SINK *Sink, FORMAT Format, const char *Name) {
   SinkByte(Sink, ':');
 }
 
+// A CSV cell copied from the input. One that a spreadsheet would run as a
+// formula (or as the start of one) gets an apostrophe in front, which the
+// spreadsheet shows as text.
+void PutCopiedField(SINK *Sink, const char *Text) {
+  if (Text[0] == '\0' || !std::strchr("=+-@\t\r", Text[0])) {
+    PutCsvField(Sink, Text);
+    return;
+  }
+  char Guarded[BATCH_LINE_MAX + 2] = "'";
+  std::size_t Length = strnlen(Text, BATCH_LINE_MAX);
+  std::memcpy(Guarded + 1, Text, Length);
+  Guarded[Length + 1] = '\0';
+  PutCsvField(Sink, Guarded);
+}
+
+void PutCopiedText(SINK *Sink, FORMAT Format, const char *Text) {
+  if (Format == FORMAT_JSON)
+    PutJsonString(Sink, Text);
+  else
+    PutCopiedField(Sink, Text);
+}
+
+// A field's text from where it stands in the line: its quotes taken off
+// and its doubled quotes made single.
+void Unquote(const char *Line, std::size_t Start, std::size_t End, char (&Text)[BATCH_LINE_MAX + 1]) {
+  std::size_t Length = 0;
+  if (Start < End && Line[Start] == '"') {
+    for (std::size_t At = Start + 1; At + 1 < End; ++At) {
+      Text[Length++] = Line[At];
+      if (Line[At] == '"')
+        ++At;
+    }
+  } else {
+    for (std::size_t At = Start; At < End; ++At)
+      Text[Length++] = Line[At];
+  }
+  Text[Length] = '\0';
+}
+
+// The kept cells, each followed by its separator; empty when the line
+// could not be split into the header's fields.
+void PutKept(SINK *Sink, FORMAT Format, const BATCHLOAN *Loan) {
+  const BATCHKEEP *Keep = Loan->Header->Keep;
+  for (int K = 0; K < Keep->Count; ++K) {
+    if (Format == FORMAT_JSON) {
+      PutJsonString(Sink, Keep->szName[K]);
+      SinkByte(Sink, ':');
+    }
+    if (Loan->pLine) {
+      char Text[BATCH_LINE_MAX + 1];
+      Unquote(Loan->pLine, Loan->KeptStart[K], Loan->KeptEnd[K], Text);
+      PutCopiedText(Sink, Format, Text);
+    } else {
+      PutNothing(Sink, Format);
+    }
+    SinkByte(Sink, ',');
+  }
+}
+
 void PutMonth(SINK *Sink, FORMAT Format, CDATE Month) {
   char Text[MONTH_TEXT_MAX];
   FormatMonth(Month, Text);
@@ -332,40 +402,95 @@ void PutTotals(SINK *Sink, FORMAT Format, const BATCHLOAN *Loan) {
 
 } // namespace
 
-const char *BatchResultHeader(FORMAT Format) {
-  return Format == FORMAT_JSON ? "" : CSV_RESULT_HEADER;
+BOOL ReadKeepList(const char *Text, BATCHKEEP *List, REASON &Reason) {
+  List->Count = 0;
+  for (const char *At = Text;; ++At) {
+    const char *Comma = std::strchr(At, ',');
+    std::size_t Length = Comma ? (std::size_t)(Comma - At) : std::strlen(At);
+    FIELD Name;
+    Name.Length = 0;
+    for (std::size_t I = 0; I < Length; ++I)
+      Keep(&Name, At[I]);
+    EndField(&Name);
+    const char *Trimmed = Trim(&Name);
+    if (*Trimmed == '\0')
+      return FailWith(Reason, "--keep takes column names separated by commas, not ", Text);
+    if (Name.Length > FIELD_KEPT)
+      return FailWith(Reason, "--keep takes names of at most 63 characters, not ", Trimmed);
+    if (List->Count == KEEP_MAX)
+      return Fail(Reason, "--keep names at most 16 columns");
+    for (const char *Result : RESULT_NAMES)
+      if (IsNameInAnyCase(Trimmed, Result))
+        return FailWith(Reason, "--keep names a column of the result: ", Trimmed);
+    for (int I = 0; I < List->Count; ++I)
+      if (IsNameInAnyCase(Trimmed, List->szName[I]))
+        return FailWith(Reason, "--keep names a column twice: ", Trimmed);
+    std::memcpy(List->szName[List->Count++], Trimmed, std::strlen(Trimmed) + 1);
+    if (!Comma)
+      return TRUE;
+    At = Comma;
+  }
 }
 
-BOOL ReadBatchHeader(const char *Line, std::size_t Length, BATCHHEADER *Header, char (&Reason)[BATCH_REASON_MAX]) {
-  FIELD Fields[COLUMN_COUNT];
+std::size_t FormatBatchResultHeader(const BATCHKEEP *Keep, FORMAT Format, char *Out) {
+  SINK Sink = {Out, BATCH_RESULT_MAX, 0};
+  if (Format != FORMAT_JSON) {
+    for (int I = 0; I < Keep->Count; ++I) {
+      PutCopiedField(&Sink, Keep->szName[I]);
+      SinkByte(&Sink, ',');
+    }
+    SinkText(&Sink, CSV_RESULT_HEADER);
+  }
+  return SinkEnd(&Sink);
+}
+
+BOOL ReadBatchHeader(const char *Line, std::size_t Length, const BATCHKEEP *Keep, BATCHHEADER *Header, REASON &Reason) {
+  FIELD Fields[BATCH_FIELDS_MAX];
   int Count;
   if (HasControl(Line, Length))
     return Fail(Reason, "the header holds a control character");
   if (!SplitFields(Line, Length, Fields, &Count, Reason))
     return FALSE;
-  if (Count > COLUMN_COUNT)
-    return Fail(Reason, "the header names more than the seven columns "
-                        "solve, principal, apr, months, payment, first_payment, extra");
+  if (Count > COLUMN_COUNT + Keep->Count)
+    return Fail(Reason, Keep->Count == 0 ? "the header names more than the seven columns "
+                                           "solve, principal, apr, months, payment, first_payment, extra"
+                                         : "the header names more than the seven columns solve, principal, apr, "
+                                           "months, payment, first_payment, extra and the kept ones");
   BOOL fSeen[COLUMN_COUNT] = {};
   Header->Fields = Count;
+  Header->Keep = Keep;
+  for (int K = 0; K < Keep->Count; ++K)
+    Header->KeptField[K] = -1;
   for (int I = 0; I < Count; ++I) {
+    BOOL fLong = Fields[I].Length > FIELD_KEPT;
     const char *Name = Trim(&Fields[I]);
     int Column = 0;
-    while (Column < COLUMN_COUNT && (Fields[I].Length > FIELD_KEPT || !IsNameInAnyCase(Name, COLUMN_NAMES[Column])))
+    while (Column < COLUMN_COUNT && (fLong || !IsNameInAnyCase(Name, COLUMN_NAMES[Column])))
       ++Column;
-    if (Column == COLUMN_COUNT)
+    int Kept = 0;
+    while (Kept < Keep->Count && (fLong || !IsNameInAnyCase(Name, Keep->szName[Kept])))
+      ++Kept;
+    if (Column == COLUMN_COUNT && Kept == Keep->Count)
       return FailWith(Reason, "unknown column: ", Name);
-    if (fSeen[Column])
+    if (Column < COLUMN_COUNT ? fSeen[Column] : Header->KeptField[Kept] >= 0)
       return FailWith(Reason, "column named twice: ", Name);
-    fSeen[Column] = TRUE;
+    if (Column < COLUMN_COUNT)
+      fSeen[Column] = TRUE;
+    else
+      Header->KeptField[Kept] = I;
     Header->Column[I] = (BATCHCOLUMN)Column;
   }
+  for (int K = 0; K < Keep->Count; ++K)
+    if (Header->KeptField[K] < 0)
+      return FailWith(Reason, "--keep names a column the header lacks: ", Keep->szName[K]);
   return TRUE;
 }
 
 void ReadBatchLoan(const char *Line, std::size_t Length, const BATCHHEADER *Header, const BATCHDEFAULTS *Defaults,
                    const MORT *Mort, BATCHLOAN *Loan) {
   Loan->Status = BATCH_INVALID;
+  Loan->Header = Header;
+  Loan->pLine = nullptr;
   Loan->Line = 0;
   Loan->Radio = Defaults->Radio;
   Loan->FirstPayment = Defaults->FirstPayment;
@@ -376,7 +501,7 @@ void ReadBatchLoan(const char *Line, std::size_t Length, const BATCHHEADER *Head
   Loan->CentsTotal = 0;
   Loan->szReason[0] = '\0';
   Loan->szSolve[0] = '\0';
-  FIELD Fields[COLUMN_COUNT];
+  FIELD Fields[BATCH_FIELDS_MAX];
   int Count;
   if (HasControl(Line, Length)) {
     Fail(Loan->szReason, "the line holds a control character");
@@ -392,6 +517,11 @@ void ReadBatchLoan(const char *Line, std::size_t Length, const BATCHHEADER *Head
              Count == 1 ? " field where the header names " : " fields where the header names ");
     AppendEcho(Loan->szReason, Numbers[1]);
     return;
+  }
+  Loan->pLine = Line;
+  for (int K = 0; K < Header->Keep->Count; ++K) {
+    Loan->KeptStart[K] = Fields[Header->KeptField[K]].Start;
+    Loan->KeptEnd[K] = Fields[Header->KeptField[K]].End;
   }
   Fail(Loan->szSolve, SolveName(Defaults->Radio));
   char Principal[CCH_NAME], APR[CCH_NAME], Payment[CCH_NAME];
@@ -432,8 +562,11 @@ std::size_t FormatBatchResult(const BATCHLOAN *Loan, FORMAT Format, char *Out) {
   static const char *const TOTALS[] = {"last_payment_month", "total_interest"};
   SINK Sink = {Out, BATCH_RESULT_MAX, 0};
   if (Format == FORMAT_JSON)
-    SinkText(&Sink, "{\"solve\":");
-  PutText(&Sink, Format, Loan->szSolve);
+    SinkByte(&Sink, '{');
+  PutKept(&Sink, Format, Loan);
+  if (Format == FORMAT_JSON)
+    SinkText(&Sink, "\"solve\":");
+  PutCopiedText(&Sink, Format, Loan->szSolve);
   if (Loan->Status == BATCH_INVALID)
     PutNothings(&Sink, Format, FIGURES, 5);
   else

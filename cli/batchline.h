@@ -15,11 +15,16 @@ inline constexpr std::size_t BATCH_LINE_MAX = 4096;
 // Longest reason for a bad line or a bad header, or notes on a line's
 // texts, terminator included.
 inline constexpr std::size_t BATCH_REASON_MAX = 512;
+// Most input columns --keep may carry through, and the longest name of one
+// (terminator included).
+inline constexpr int KEEP_MAX = 16;
+inline constexpr std::size_t KEEP_NAME_MAX = 64;
 // Longest result row, terminator included: four summary figures of at most
 // 315 characters, the months, a total of at most 31, a message of at most
 // 511 and its line number (doubled quotes or JSON escapes included) and the
-// names around them.
-inline constexpr std::size_t BATCH_RESULT_MAX = 4096;
+// names around them, then the kept cells, at most a line's bytes, each
+// growing to at most six in JSON, and their names.
+inline constexpr std::size_t BATCH_RESULT_MAX = 4096 + 6 * BATCH_LINE_MAX + KEEP_MAX * 6 * KEEP_NAME_MAX;
 
 // The columns a header may name, in the order the result row writes them.
 typedef enum _BATCHCOLUMN {
@@ -33,10 +38,22 @@ typedef enum _BATCHCOLUMN {
   COLUMN_COUNT,
 } BATCHCOLUMN;
 
-// Which column each field of a line fills.
+// The input columns that --keep names, in its order, as it spells them.
+typedef struct _BATCHKEEP {
+  int Count;
+  char szName[KEEP_MAX][KEEP_NAME_MAX];
+} BATCHKEEP;
+
+// Most fields a header may name: the loan's columns and the kept ones.
+inline constexpr int BATCH_FIELDS_MAX = COLUMN_COUNT + KEEP_MAX;
+
+// Which column each field of a line fills (COLUMN_COUNT for a field that
+// is only kept), and which field each kept column is.
 typedef struct _BATCHHEADER {
   int Fields;
-  BATCHCOLUMN Column[COLUMN_COUNT];
+  BATCHCOLUMN Column[BATCH_FIELDS_MAX];
+  const BATCHKEEP *Keep;
+  int KeptField[KEEP_MAX];
 } BATCHHEADER;
 
 // What a column that a header leaves out, or a solve, months or
@@ -60,6 +77,13 @@ typedef enum _BATCHSTATUS {
 
 typedef struct _BATCHLOAN {
   BATCHSTATUS Status;
+  const BATCHHEADER *Header;
+  // The kept fields as they stand in the line (quotes included), which
+  // must outlive the result row; Line is null when the line could not be
+  // split into the header's fields, and the kept cells are then empty.
+  const char *pLine;
+  std::size_t KeptStart[KEEP_MAX];
+  std::size_t KeptEnd[KEEP_MAX];
   // The line's number in the input, the header being line 1; set by the
   // caller. The message of a bad line, or the notes of a solved one, begin
   // with it.
@@ -80,16 +104,26 @@ typedef struct _BATCHLOAN {
   char szSolve[BATCH_REASON_MAX];
 } BATCHLOAN;
 
-// The result rows' header line for Format (none for JSON Lines).
-const char *BatchResultHeader(FORMAT Format);
+// Reads the column list of --keep: names separated by commas, blanks
+// around a name ignored, at most KEEP_MAX, none twice (in any case) and
+// none a column of the result. FALSE with the reason on anything else.
+//   "id, name"   -> 2: "id", "name"
+//   "id,status"  -> FALSE, "--keep names a column of the result: status"
+BOOL ReadKeepList(const char *Text, BATCHKEEP *Keep, char (&Reason)[BATCH_REASON_MAX]);
+
+// The result rows' header line for Format (none for JSON Lines), the kept
+// columns first; returns its length. Out holds BATCH_RESULT_MAX bytes.
+std::size_t FormatBatchResultHeader(const BATCHKEEP *Keep, FORMAT Format, char *Out);
 
 // Reads a header line of Length bytes (no line end) naming some of solve,
-// principal, apr, months, payment, first_payment and extra, each at most once, in
-// any order and case, blanks around a name ignored. FALSE with the reason
-// on anything else.
+// principal, apr, months, payment, first_payment and extra, each at most
+// once, in any order and case, blanks around a name ignored, and every
+// column that Keep names, each once. FALSE with the reason on anything else.
 //   "principal,apr"     -> 2 fields: COLUMN_PRINCIPAL, COLUMN_APR
 //   "principal,rate"    -> FALSE, "unknown column: rate"
-BOOL ReadBatchHeader(const char *Line, std::size_t Length, BATCHHEADER *Header, char (&Reason)[BATCH_REASON_MAX]);
+//   "id,principal" with id kept -> 2 fields: COLUMN_COUNT, COLUMN_PRINCIPAL; id is field 0
+BOOL ReadBatchHeader(const char *Line, std::size_t Length, const BATCHKEEP *Keep, BATCHHEADER *Header,
+                     char (&Reason)[BATCH_REASON_MAX]);
 
 // Reads one loan line of Length bytes (no line end) with Header's fields,
 // RFC 4180 quoting allowed, and solves it as a single run with those
@@ -106,10 +140,11 @@ void ReadBatchLoan(const char *Line, std::size_t Length, const BATCHHEADER *Head
                    const MORT *Mort, BATCHLOAN *Loan);
 
 // The result row of Loan in Format (CSV unless FORMAT_JSON), with its
-// line end: solve, principal, apr, months and payment as the report's
-// summary writes them, first_payment, last_payment_month, total_interest,
-// status and message ("line N: " before a bad line's reason or a solved
-// line's notes). Writes at most BATCH_RESULT_MAX bytes (terminated);
-// returns the length.
+// line end: the kept columns, unchanged (in CSV a cell copied from the
+// input that begins with =, +, -, @, a tab or a carriage return gets a
+// leading apostrophe, so that no spreadsheet runs it as a formula), solve, principal, apr, months and payment as the
+// report's summary writes them, first_payment, last_payment_month, total_interest, status and message ("line N: "
+// before a bad line's reason or a solved line's notes). Writes at most BATCH_RESULT_MAX bytes (terminated); returns the
+// length.
 //   "payment,100000.00,6.000,360,599.55,2025-02,2055-01,115838.19,ok,\r\n"
 std::size_t FormatBatchResult(const BATCHLOAN *Loan, FORMAT Format, char *Out);

@@ -66,7 +66,8 @@ const char *CheckBatch(const std::uint8_t *Data, std::size_t Size) {
   std::size_t HeaderLength = Feed ? (std::size_t)(Feed - Text) : Size;
   BATCHHEADER Header;
   char Reason[BATCH_REASON_MAX];
-  if (!ReadBatchHeader(Text, HeaderLength, &Header, Reason))
+  static const BATCHKEEP NoKeep = {};
+  if (!ReadBatchHeader(Text, HeaderLength, &NoKeep, &Header, Reason))
     return Printable(Reason, std::strlen(Reason)) ? nullptr : "a header's reason is not printable ASCII";
   if (!Feed)
     return nullptr;

@@ -4,7 +4,7 @@
 _korvane_cli() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
   local options="--solve --principal --apr --months --payment --first-payment
-    --format --output --batch --jobs --rounding --by --extra --extra-once --recast
+    --format --output --batch --jobs --rounding --by --extra --extra-once --recast --keep
     --version --help -h"
   COMPREPLY=()
 
@@ -41,7 +41,7 @@ _korvane_cli() {
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       return
       ;;
-    --principal | --apr | --months | --payment | --first-payment | --jobs | --extra | --extra-once)
+    --principal | --apr | --months | --payment | --first-payment | --jobs | --extra | --extra-once | --keep)
       return
       ;;
   esac

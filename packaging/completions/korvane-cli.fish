@@ -19,3 +19,4 @@ complete -c korvane-cli -l by -x -a 'month year' -d 'A row per payment or per ca
 complete -c korvane-cli -l extra -x -d 'Paid to principal every month beyond the payment'
 complete -c korvane-cli -l extra-once -x -d 'Paid to principal in one month, YYYY-MM=AMOUNT'
 complete -c korvane-cli -l recast -d 'Recompute the payment after each one-off extra'
+complete -c korvane-cli -l keep -x -d 'Input columns a batch carries through, separated by commas'

@@ -430,6 +430,100 @@ TEST(KorvaneBatch, WritesTheResultRowOfEachKindOfLine) {
   }
 }
 
+// --keep carries input columns through, unchanged and first, in the order
+// it names them, on every kind of row.
+TEST(KorvaneBatch, KeepsTheNamedColumnsFirst) {
+  const std::string Input = "ID,solve,Principal,name,apr\n"
+                            "7,payment,100000,\"Smith, \"\"J\"\"\",6\n"
+                            "8,apr,250000,,\n"
+                            "9,rate,1,\u00e9t\u00e9,2\n"
+                            "10,payment\n"
+                            "\"11\",PAYMENT,100000, x ,6\n";
+  static const struct {
+    const char *Format, *Out;
+  } Cases[] = {
+      {"csv",
+       "name,id,solve,principal,apr,months,payment,first_payment,last_payment_month,total_interest,status,message\r\n"
+       "\"Smith, \"\"J\"\"\",7,payment,100000.00,6.000,360,599.55,2025-02,2055-01,115838.19,ok,\r\n"
+       ",8,apr,250000.00,0.000,360,500.00,2025-02,,,refused,\"Iterative computation failed! (the payments add up to "
+       "less than the principal, so only a negative rate would repay it)\"\r\n"
+       "\u00e9t\u00e9,9,rate,,,,,,,,invalid,\"line 4: unknown mode 'rate' (principal, apr, months or payment)\"\r\n"
+       ",,,,,,,,,,invalid,line 5: 2 fields where the header names 5\r\n"
+       " x ,11,payment,100000.00,6.000,360,599.55,2025-02,2055-01,115838.19,ok,\r\n"},
+      {"json",
+       "{\"name\":\"Smith, \\\"J\\\"\",\"id\":\"7\",\"solve\":\"payment\",\"principal\":100000.00,\"apr\":6.000,"
+       "\"months\":360,\"payment\":599.55,\"first_payment\":\"2025-02\",\"last_payment_month\":\"2055-01\","
+       "\"total_interest\":115838.19,\"status\":\"ok\",\"message\":\"\"}\n"         },
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Format);
+    PROGRAMRUN Got = RunBatch(
+        Input, {"--first-payment", "2025-02", "--payment", "500", "--keep", "name, id", "--format", Case.Format});
+    EXPECT_EQ(Got.Out.substr(0, std::string(Case.Out).size()), Case.Out);
+    EXPECT_EQ(Got.Exit, 1);
+    EXPECT_EQ(Got.Err, "");
+  }
+}
+
+TEST(KorvaneBatch, RefusesAKeepListItCannotFollow) {
+  static const struct {
+    const char *Keep, *Header, *Err;
+  } Cases[] = {
+      {"id",                                "id,principal,name", "standard input: unknown column: name"                        },
+      {"id,note",                           "id,principal",      "standard input: --keep names a column the header lacks: note"},
+      {"id",                                "id,principal,ID",   "standard input: column named twice: ID"                      },
+      {"Status",                            "principal",         "--keep names a column of the result: Status"                 },
+      {"id,Id",                             "principal",         "--keep names a column twice: Id"                             },
+      {"id,",                               "principal",         "--keep takes column names separated by commas, not id,"      },
+      {"",                                  "principal",         "--keep takes column names separated by commas, not "         },
+      {"a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q", "principal",         "--keep names at most 16 columns"                             },
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Keep);
+    TempFolder Folder;
+    WriteFile(Folder / "loans.csv", std::string(Case.Header) + "\n100000,6\n");
+    PROGRAMSETUP Setup;
+    Setup.InputFile = Folder / "loans.csv";
+    PROGRAMRUN Got = RunProgram(KORVANE_CLI, {"--batch", "-", "--keep", Case.Keep}, Setup);
+    EXPECT_EQ(Got.Exit, 2);
+    EXPECT_EQ(Got.Out, "");
+    EXPECT_EQ(Got.Err, "korvane-cli: " + std::string(Case.Err) + "\n");
+  }
+}
+
+// No cell the batch copies from its input reaches a spreadsheet as a
+// formula: each one that starts like one gets a leading apostrophe, and
+// the figures the program writes itself stay as they are.
+TEST(KorvaneBatch, CopiedCellsNeverStartAFormula) {
+  static const char *const HOSTILE[] = {
+      "=HYPERLINK(\"http://x\")", "+1+1", "-2+3", "@SUM(A1:A2)", "\tcmd", "=1", "'=1", "plain"};
+  std::string Input = "note,solve,principal,apr\n";
+  for (const char *Text : HOSTILE) {
+    std::string Quoted = "\"";
+    for (const char *At = Text; *At; ++At)
+      Quoted += *At == '"' ? std::string("\"\"") : std::string(1, *At);
+    Quoted += "\"";
+    Input += Quoted + "," + Quoted + ",-1000,6\n" + Quoted + ",payment,-1000,6\n";
+  }
+  PROGRAMRUN Got = RunBatch(Input, {"--first-payment", "2025-02", "--keep", "note"});
+  std::vector<std::string> Rows = SplitLines(Got.Out, "\r\n");
+  ASSERT_EQ(Rows.size(), 1 + 2 * std::size(HOSTILE));
+  for (std::size_t I = 1; I < Rows.size(); ++I) {
+    SCOPED_TRACE(Rows[I]);
+    std::vector<std::string> Cells = CsvFields(Rows[I]);
+    ASSERT_EQ(Cells.size(), 11u);
+    std::string Text = HOSTILE[(I - 1) / 2];
+    std::string Guarded = std::string("=+-@\t").find(Text[0]) != std::string::npos ? "'" + Text : Text;
+    EXPECT_EQ(Cells[0], Guarded);
+    for (const std::string &Cell : {Cells[0], Cells[1]})
+      EXPECT_EQ(std::string("=+-@\t\r").find(Cell[0]), std::string::npos);
+    if (I % 2 == 1) // the invalid row echoes its mode without the blanks around it
+      EXPECT_EQ(Cells[1], Text[0] == '\t' ? Text.substr(1) : Guarded);
+    else
+      EXPECT_EQ(Cells[2], "-1000.00"); // a figure of the program's own
+  }
+}
+
 TEST(KorvaneBatch, SkipsBlankLinesAndReadsALastLineWithoutLineEnd) {
   PROGRAMRUN Got = RunBatch("\n\nprincipal,apr\n\n100000,6\n\r\n200000,6", {"--first-payment", "2025-02"});
   EXPECT_EQ(Got.Exit, 0);
@@ -701,6 +795,24 @@ TEST(KorvaneBatch, ShowsProgressOnlyOnATerminal) {
     EXPECT_EQ(Wait(Child), 0);
     if (fTerminal)
       EXPECT_NE(Err.find("korvane-cli: 1 loans, "), std::string::npos) << Err;
+    else
+      EXPECT_EQ(Err, "");
+  }
+}
+
+TEST(KorvaneBatch, ClosesWithTheRowCountsOnATerminal) {
+  std::signal(SIGPIPE, SIG_IGN);
+  for (bool fTerminal : {true, false}) {
+    SCOPED_TRACE(fTerminal ? "terminal" : "pipe");
+    CHILD Child = Start({"--batch", "-", "--solve", "months", "--payment", "12"}, fTerminal);
+    std::string Lines = "principal,apr\n100000,6\n\n1\n1200,12\n1000,3\n";
+    ASSERT_EQ(write(Child.In, Lines.data(), Lines.size()), (ssize_t)Lines.size());
+    close(Child.In);
+    Child.In = -1;
+    std::string Err = ReadUntil(Child.Err, "invalid", 20);
+    EXPECT_EQ(Wait(Child), 1);
+    if (fTerminal)
+      EXPECT_NE(Err.find("korvane-cli: 4 rows: 1 ok, 2 refused, 1 invalid"), std::string::npos) << Err;
     else
       EXPECT_EQ(Err, "");
   }
