@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "Korvane.h"
+#include "save/bytes.h"
 #include "ui/Dialogs.h"
 #include "ui/KorvaneRC.h"
 #include "version.h"
@@ -40,6 +41,9 @@ const char *InformationAsked(int argc, char **argv) {
 } // namespace
 
 int main(int argc, char **argv) {
+  // The window system's own connection must never be taken for a closed
+  // standard output that a save names as /dev/stdout.
+  HoldStandardStreams();
   if (const char *Information = InformationAsked(argc, argv)) {
     std::fputs(Information, stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;

@@ -308,11 +308,6 @@ BOOL FindHeader(BATCH *Batch, SLOT *Slot, const char **Line, std::size_t *Length
       std::size_t Size = LineLength(At, End);
       Slot->Skip = I + 1;
       *Length = Trimmed(At, Size);
-      // A byte-order mark before the first name is not part of it.
-      if (*Length >= 3 && std::memcmp(At, "\xEF\xBB\xBF", 3) == 0) {
-        At += 3;
-        *Length -= 3;
-      }
       if (*Length > 0) {
         *Line = At;
         return TRUE;
@@ -339,6 +334,15 @@ void SetDefaults(const CLIARGS *Args, BATCHDEFAULTS *Defaults) {
   Defaults->FirstPayment = Args->fFirstPayment ? Args->FirstPayment : FirstPaymentMonthAt(std::time(nullptr));
   Defaults->Rounding = Args->Rounding;
   Defaults->Extra = Args->Extra;
+}
+
+// Whether the output writes straight into the very file the input is read
+// from, which would read its own rows without end.
+BOOL IsOwnInput(const OUTPUT *Output, int InputFd) {
+  int OutputFd = OutputStraightDescriptor(Output);
+  struct stat In, Out;
+  return OutputFd >= 0 && fstat(InputFd, &In) == 0 && fstat(OutputFd, &Out) == 0 && S_ISREG(In.st_mode) &&
+         In.st_dev == Out.st_dev && In.st_ino == Out.st_ino;
 }
 
 int OutOfMemory() {
@@ -397,21 +401,33 @@ int Run(BATCH *Batch, int fd, unsigned long long InputSize) {
     Batch->Slots[I].State = SLOT_FREE;
     Batch->Slots[I].In = &Batch->Chunks[I];
   }
+  // The output is opened first, so that one that is the input itself is
+  // refused before a byte of it is read.
+  if (!OpenOutput(&Batch->Output, Args->pszOutput))
+    return ShowOutputFailure(&Batch->Output, Args->pszOutput, Batch->Mort.szCantOpen);
+  if (IsOwnInput(&Batch->Output, fd)) {
+    OutputAbandon(&Batch->Output);
+    OutputClose(&Batch->Output);
+    ShowFailure(IsStandardStream(Args->pszOutput) ? STANDARD_OUTPUT : Args->pszOutput,
+                "the output is the batch's own input", "");
+    return STATUS_USAGE;
+  }
   BatchReaderOpen(&Batch->Reader, fd);
   ProgressStart(&Batch->Progress, InputSize);
   Batch->fClearForOutput = isatty(STDOUT_FILENO);
   const char *Header = nullptr;
   std::size_t HeaderLength = 0;
   BOOL fHeader = FindHeader(Batch, &Batch->Slots[0], &Header, &HeaderLength);
-  if (Batch->Reader.Error != 0)
-    return InputFailed(Args->pszBatch, Batch->Reader.Error);
   char Reason[BATCH_REASON_MAX];
-  if (fHeader && !ReadBatchHeader(Header, HeaderLength, &Batch->Keep, &Batch->Header, Reason)) {
+  if (Batch->Reader.Error == 0 && fHeader &&
+      !ReadBatchHeader(Header, HeaderLength, &Batch->Keep, &Batch->Header, Reason)) {
+    OutputAbandon(&Batch->Output);
+    OutputClose(&Batch->Output);
     ShowFailure(IsStandardStream(Args->pszBatch) ? STANDARD_INPUT : Args->pszBatch, Reason, "");
     return STATUS_USAGE;
   }
-  if (!OpenOutput(&Batch->Output, Args->pszOutput))
-    return ShowOutputFailure(&Batch->Output, Args->pszOutput, Batch->Mort.szCantOpen);
+  if (Batch->Reader.Error != 0)
+    return Finish(Batch);
   std::vector<char> Head(BATCH_RESULT_MAX);
   OutputWrite(&Batch->Output, Head.data(), FormatBatchResultHeader(&Batch->Keep, Batch->Format, Head.data()));
   Batch->Slots[0].State = SLOT_FILLED;

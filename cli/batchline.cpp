@@ -87,11 +87,14 @@ void EndField(FIELD *Field) {
   Field->Text[Field->Length < FIELD_KEPT ? Field->Length : FIELD_KEPT] = '\0';
 }
 
+// A line past the longest is judged by its length alone, whatever it holds.
+BOOL FitsLine(std::size_t Length, REASON &Reason) {
+  return Length <= BATCH_LINE_MAX ? TRUE : Fail(Reason, "the line is longer than 4096 bytes");
+}
+
 // Splits a line into at most BATCH_FIELDS_MAX fields (Count says how many
 // there were in all). FALSE with the reason for a line that is not CSV.
 BOOL SplitFields(const char *Line, std::size_t Length, FIELD (&Fields)[BATCH_FIELDS_MAX], int *Count, REASON &Reason) {
-  if (Length > BATCH_LINE_MAX)
-    return Fail(Reason, "the line is longer than 4096 bytes");
   FIELD Spare;
   *Count = 0;
   std::size_t At = 0;
@@ -447,6 +450,8 @@ std::size_t FormatBatchResultHeader(const BATCHKEEP *Keep, FORMAT Format, char *
 BOOL ReadBatchHeader(const char *Line, std::size_t Length, const BATCHKEEP *Keep, BATCHHEADER *Header, REASON &Reason) {
   FIELD Fields[BATCH_FIELDS_MAX];
   int Count;
+  if (!FitsLine(Length, Reason))
+    return FALSE;
   if (HasControl(Line, Length))
     return Fail(Reason, "the header holds a control character");
   if (!SplitFields(Line, Length, Fields, &Count, Reason))
@@ -503,6 +508,8 @@ void ReadBatchLoan(const char *Line, std::size_t Length, const BATCHHEADER *Head
   Loan->szSolve[0] = '\0';
   FIELD Fields[BATCH_FIELDS_MAX];
   int Count;
+  if (!FitsLine(Length, Loan->szReason))
+    return;
   if (HasControl(Line, Length)) {
     Fail(Loan->szReason, "the line holds a control character");
     return;

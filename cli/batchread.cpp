@@ -9,8 +9,13 @@
 
 namespace {
 
-// A chunk takes another line only while the longest line still fits.
-constexpr std::size_t CHUNK_FULL = BATCH_CHUNK_BYTES - (BATCH_LINE_MAX + 2);
+// A chunk takes another line only while the longest line kept, with its
+// line feed, still fits.
+constexpr std::size_t CHUNK_FULL = BATCH_CHUNK_BYTES - (sizeof(BATCHREADER::Part) + 1);
+
+// What a byte-order mark looks like at the start of the input.
+constexpr char MARK[] = "\xEF\xBB\xBF";
+constexpr std::size_t MARK_SIZE = sizeof MARK - 1;
 
 // TRUE when a read would not wait: input is there, or the end or an error.
 BOOL InputReady(int fd) {
@@ -22,16 +27,33 @@ BOOL InputReady(int fd) {
   return Ready != 0;
 }
 
-void Refill(BATCHREADER *Reader) {
-  ssize_t Got = ReadSome(Reader->fd, Reader->Raw, sizeof Reader->Raw);
-  Reader->Start = 0;
-  Reader->End = Got > 0 ? (std::size_t)Got : 0;
+// Reads more input after the unread part of Raw.
+void ReadMore(BATCHREADER *Reader) {
+  ssize_t Got = ReadSome(Reader->fd, Reader->Raw + Reader->End, sizeof Reader->Raw - Reader->End);
   if (Got < 0)
     Reader->Error = errno;
-  if (Got <= 0)
+  if (Got <= 0) {
     Reader->fEnd = TRUE;
-  else
-    Reader->Consumed += (unsigned long long)Got;
+    return;
+  }
+  Reader->End += (std::size_t)Got;
+  Reader->Consumed += (unsigned long long)Got;
+}
+
+void Refill(BATCHREADER *Reader) {
+  Reader->Start = Reader->End = 0;
+  ReadMore(Reader);
+}
+
+// Reads until the input holds as many bytes as a byte-order mark (or has
+// ended), so that a mark is seen whole however the input arrives, and
+// drops one found there.
+void ReadStart(BATCHREADER *Reader) {
+  Reader->fStarted = TRUE;
+  while (!Reader->fEnd && Reader->End < MARK_SIZE)
+    ReadMore(Reader);
+  if (Reader->End >= MARK_SIZE && std::memcmp(Reader->Raw, MARK, MARK_SIZE) == 0)
+    Reader->Start = MARK_SIZE;
 }
 
 // Keeps Size more bytes of the current line, as far as the line may grow.
@@ -78,6 +100,7 @@ void TakeLines(BATCHREADER *Reader, BATCHCHUNK *Chunk) {
 void BatchReaderOpen(BATCHREADER *Reader, int fd) {
   Reader->fd = fd;
   Reader->fEnd = FALSE;
+  Reader->fStarted = FALSE;
   Reader->Error = 0;
   Reader->Consumed = 0;
   Reader->Start = Reader->End = 0;
@@ -87,6 +110,8 @@ void BatchReaderOpen(BATCHREADER *Reader, int fd) {
 void BatchReadChunk(BATCHREADER *Reader, BATCHCHUNK *Chunk) {
   Chunk->Length = 0;
   Chunk->Lines = 0;
+  if (!Reader->fStarted)
+    ReadStart(Reader);
   for (;;) {
     TakeLines(Reader, Chunk);
     if (Chunk->Lines == BATCH_CHUNK_LINES || Chunk->Length > CHUNK_FULL)

@@ -1,7 +1,8 @@
 // Reading a batch's input in chunks of whole lines, with flat memory: a
 // chunk holds at most BATCH_CHUNK_LINES lines, a line at most
-// BATCH_LINE_MAX + 1 bytes (the rest of a longer line is skipped, so it
-// still shows as too long). A chunk is handed on as soon as input stops
+// BATCH_LINE_MAX + 2 bytes (the rest of a longer line is skipped, so it
+// still shows as too long once a carriage return is trimmed from its end).
+// A byte-order mark is dropped at the input's very first byte only. A chunk is handed on as soon as input stops
 // arriving, so results follow a slow writer line by line. May be included
 // by cli/ and its tests only; reads a file descriptor, nothing else.
 #pragma once
@@ -27,12 +28,13 @@ typedef struct _BATCHCHUNK {
 typedef struct _BATCHREADER {
   int fd;
   BOOL fEnd;
+  BOOL fStarted;               // the input's first bytes have been read
   int Error;                   // errno of a failed read, 0 when none
   unsigned long long Consumed; // input bytes read so far
   std::size_t Start, End;      // the unread part of Raw
   std::size_t LineLength;      // bytes of the line being read, kept or not
   std::size_t PartLength;      // its bytes kept in Part
-  char Part[BATCH_LINE_MAX + 1];
+  char Part[BATCH_LINE_MAX + 2];
   char Raw[BATCH_READ_BYTES];
 } BATCHREADER;
 

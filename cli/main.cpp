@@ -19,6 +19,7 @@
 #include "loan/numtext.h"
 #include "loan/schedule.h"
 #include "loan/solver.h"
+#include "save/bytes.h"
 #include "save/output.h"
 #include "version.h"
 
@@ -98,6 +99,7 @@ int Run(const CLIARGS *Args) {
 } // namespace
 
 int main(int Argc, char **Argv) {
+  HoldStandardStreams();
   // A write to a closed pipe comes back as EPIPE and ends the run quietly;
   // a file size limit is a write failure to report, not a reason to die
   // halfway through a save.

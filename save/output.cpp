@@ -83,6 +83,12 @@ BOOL OutputClose(OUTPUT *Output) {
   return SavedFileCommit(&Output->File) && !Output->fFailed;
 }
 
+int OutputStraightDescriptor(const OUTPUT *Output) {
+  if (Output->fd >= 0)
+    return Output->fd;
+  return Output->File.Way == SAVEWAY_STRAIGHT ? Output->File.fd : -1;
+}
+
 int OutputError(const OUTPUT *Output) {
   return Output->fd < 0 ? Output->File.Error : Output->Error;
 }

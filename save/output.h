@@ -48,6 +48,11 @@ void OutputAbandon(OUTPUT *Output);
 // byte did not reach its destination (the file then stays as it was).
 BOOL OutputClose(OUTPUT *Output);
 
+// The descriptor the bytes go straight to as they are written (standard
+// output, a device, a FIFO, a descriptor named by its path), or -1 while
+// they reach their file only at OutputClose.
+int OutputStraightDescriptor(const OUTPUT *Output);
+
 // The system's error number of the first failure, 0 while none.
 int OutputError(const OUTPUT *Output);
 

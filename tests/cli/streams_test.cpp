@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "support/support.h"
@@ -85,6 +86,25 @@ TEST(KorvaneStreams, ALongReportLeavesInWritesOfTheBuffersSize) {
     EXPECT_GT(Bytes, 4000000u);
     EXPECT_LE(Got.Writes, (long long)(Bytes / 65536) + 1 + SPARE_WRITES);
   }
+}
+
+} // namespace
+
+namespace {
+
+TEST(KorvaneStreams, AClosedStandardOutputIsNeverTakenForTheFileOpened) {
+  TempFolder Folder;
+  std::ofstream(Folder / "report.txt") << "earlier\n";
+  ASSERT_EQ(symlink((Folder / "report.txt").c_str(), (Folder / "link").c_str()), 0);
+  std::vector<std::string> Args = {"--solve", "payment",  "--principal", "100000",          "--apr",
+                                   "6",       "--months", "360",         "--first-payment", "2025-02"};
+  PROGRAMRUN Expected = RunProgram(KORVANE_CLI, Args);
+  Args.insert(Args.end(), {"--output", Folder / "link"});
+  PROGRAMSETUP Setup;
+  Setup.Output = Stdout::Closed;
+  PROGRAMRUN Got = RunProgram(KORVANE_CLI, Args, Setup);
+  EXPECT_EQ(Got.Exit, 0) << Got.Err;
+  EXPECT_EQ(ReadFile(Folder / "report.txt"), Expected.Out);
 }
 
 } // namespace

@@ -1,0 +1,116 @@
+// The bytes a batch is read from: a byte-order mark, lines at and past the
+// longest, and an input that is also where the rows go.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "support/support.h"
+
+namespace {
+
+const char HEAD[] =
+    "solve,principal,apr,months,payment,first_payment,last_payment_month,total_interest,status,message\r\n";
+const char ROW[] = "payment,100000.00,6.000,360,599.55,2025-02,2055-01,115838.19,ok,\r\n";
+const char MARK[] = "\xEF\xBB\xBF";
+
+PROGRAMRUN RunOn(const TempFolder &Folder, const std::string &Input) {
+  std::ofstream(Folder / "loans.csv", std::ios::binary) << Input;
+  return RunProgram(KORVANE_CLI, {"--batch", Folder / "loans.csv", "--first-payment", "2025-02"});
+}
+
+TEST(KorvaneBatchInput, AByteOrderMarkIsDroppedAtTheFirstByteOnly) {
+  const std::string Mark = MARK;
+  const struct {
+    const char *Name;
+    std::string Input, Out;
+    int Exit;
+  } Cases[] = {
+      {"mark and blank lines",     Mark + "\n\n",                        HEAD,                    0},
+      {"mark, blank line, header", Mark + "\nprincipal,apr\n100000,6\n", HEAD + std::string(ROW), 0},
+      {"mark before the header",   Mark + "principal,apr\n100000,6\n",   HEAD + std::string(ROW), 0},
+      {"mark alone",               Mark,                                 HEAD,                    0},
+      {"mark after a blank line",  "\n" + Mark + "principal,apr\n",      "",                      2},
+      {"half a mark",              "\xEF\xBBprincipal,apr\n100000,6\n",  "",                      2},
+  };
+  TempFolder Folder;
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    PROGRAMRUN Got = RunOn(Folder, Case.Input);
+    EXPECT_EQ(Got.Exit, Case.Exit) << Got.Err;
+    EXPECT_EQ(Got.Out, Case.Out);
+  }
+}
+
+TEST(KorvaneBatchInput, ALinesLengthIsJudgedOnTheWholeLine) {
+  // A principal padded with blanks to the line's length, then the APR.
+  auto Line = [](std::size_t Length, const std::string &End) {
+    std::string Text = "100000";
+    Text += std::string(Length - Text.size() - 2, ' ') + ",6";
+    return Text + End;
+  };
+  const std::string TooLong = ",,,,,,,,invalid,line 2: the line is longer than 4096 bytes\r\n";
+  const struct {
+    const char *Name;
+    std::string Line;
+    bool fTooLong;
+  } Cases[] = {
+      {"4096 bytes and CR LF",             Line(4096, "\r\n"),           false},
+      {"4097 bytes and CR LF",             Line(4097, "\r\n"),           true },
+      {"4097th byte a CR inside the line", Line(4096, "\rmore bytes\n"), true },
+      {"4098th byte a CR inside the line", Line(4097, "\r\r\n"),         true },
+  };
+  TempFolder Folder;
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    PROGRAMRUN Got = RunOn(Folder, "principal,apr\n" + Case.Line);
+    if (Case.fTooLong) {
+      EXPECT_EQ(Got.Out, HEAD + TooLong);
+      EXPECT_EQ(Got.Exit, 1);
+    } else {
+      EXPECT_EQ(Got.Out.find("longer than"), std::string::npos) << Got.Out;
+      EXPECT_EQ(Got.Out.find(",invalid,"), std::string::npos) << Got.Out;
+    }
+  }
+}
+
+TEST(KorvaneBatchInput, AnOutputThatIsTheInputIsRefusedBeforeItIsRead) {
+  TempFolder Folder;
+  std::string Loans = Folder / "loans.csv", Err = Folder / "err";
+  const std::string Input = "principal,apr\n100000,6\n";
+  const struct {
+    const char *Name;
+    std::vector<std::string> Args;
+    const char *Message;
+  } Cases[] = {
+      {"read from standard input", {"--batch", "-"},                            "standard output"},
+      {"read by its name",         {"--batch", Loans},                          "standard output"},
+      {"written by a name",        {"--batch", "-", "--output", "/dev/stdout"}, "/dev/stdout"    },
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    std::ofstream(Loans, std::ios::binary) << Input;
+    std::string Program = KORVANE_CLI;
+    std::vector<char *> Argv = ProgramArgv(Program, Case.Args);
+    // As a shell's "< loans.csv >> loans.csv" starts it.
+    pid_t Child = fork();
+    if (Child == 0) {
+      dup2(open(Loans.c_str(), O_RDONLY), STDIN_FILENO);
+      dup2(open(Loans.c_str(), O_WRONLY | O_APPEND), STDOUT_FILENO);
+      dup2(open(Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
+      execv(Argv[0], Argv.data());
+      _exit(127);
+    }
+    int Status = 0;
+    waitpid(Child, &Status, 0);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 2) << Status;
+    EXPECT_EQ(ReadFile(Loans), Input);
+    EXPECT_EQ(ReadFile(Err), "korvane-cli: " + std::string(Case.Message) + ": the output is the batch's own input\n");
+  }
+}
+
+} // namespace
