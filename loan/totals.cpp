@@ -1,18 +1,24 @@
 // Schedule totals. The reference step is the schedule builder's arithmetic:
 // every operation rounded to the 64-bit significand, then to double. On
 // x86-64 processors with AVX2 and FMA four loans also run side by side in
-// plain doubles: each operation's exact error is known there (FMA for the
-// product, the two-sum for the additions), and a double rounding can only
-// differ from the single one when that error lies within 2^-11 of half a
-// unit in the last place. Such a step, or one near the ends of the range,
-// is taken again with the reference step, so the figures stay identical.
+// plain doubles, with each operation's exact error beside its result (FMA
+// for the product, the two-sum for the additions). Rounding twice, first to
+// 64 bits, gives another double than rounding once only where the exact
+// value lies within 2^-12 units in the last place of a midpoint between two
+// doubles; such a step is taken again with the reference step, so the
+// figures stay identical.
 #include "loan/totals.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "loan/extended.h"
 #include "loan/monthstep.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -37,130 +43,176 @@ double ReferenceTotal(const LOAN *Loan, LONG Rows) {
 constexpr int LANES = 4;
 typedef double Lanes __attribute__((vector_size(32)));
 typedef std::int64_t LaneBits __attribute__((vector_size(32)));
-typedef std::uint64_t LaneWords __attribute__((vector_size(32)));
 
-constexpr std::int64_t EXPONENT = 0x7FF0000000000000;
-constexpr std::int64_t MAGNITUDE = 0x7FFFFFFFFFFFFFFF;
-constexpr std::int64_t FRACTION = 0x000FFFFFFFFFFFFF;
-// Results outside 2^-960 to 2^977 (subnormal neighbours, overflowing
-// two-sums) always take the reference step.
-constexpr std::int64_t EXPONENT_LOW = (std::int64_t)(1023 - 960) << 52;
-constexpr std::int64_t EXPONENT_HIGH = (std::int64_t)(1023 + 977) << 52;
-// Half a unit in the last place of a result in [2^E, 2^(E+1)) is 2^(E-53);
-// the window starts at 2^(E-53) * (1 - 2^-11), whose bits are the result's
-// exponent bits less this constant, and is 2^42 bit patterns wide.
-constexpr std::int64_t WINDOW_START = ((std::int64_t)53 << 52) + ((std::int64_t)1 << 52) - 0xFFC0000000000;
-constexpr std::uint64_t WINDOW_WIDTH_SHIFT = 42;
-
-LANES_TARGET inline LaneBits BitsOf(Lanes Value) {
-  LaneBits Bits;
-  std::memcpy(&Bits, &Value, sizeof Bits);
-  return Bits;
+// A loan runs in the lanes when its figures keep every step's error exact
+// and ordered: a principal and a payment that are +0 or at least 2^-600,
+// finite, and a monthly yield that is +0 or from 2^-200 to 1. Then the
+// interest never exceeds the balance (so the balance's sum needs no
+// two-sum), and a balance that is not zero stays above 2^-653 (a payment's
+// last place, or half the balance before it), so no result or error comes
+// near the subnormal range. The rest runs one by one.
+LANES_TARGET inline bool RunsInLanes(const LOAN *Loan) {
+  auto Moderate = [](double Value, double Least, double Most) {
+    return (Value == 0.0 && !std::signbit(Value)) || (Value >= Least && Value <= Most);
+  };
+  return Moderate(Loan->Principal, 0x1p-600, 0x1p1000) && Moderate(Loan->Payment, 0x1p-600, 0x1p1000) &&
+         Moderate(Loan->MonthYield, 0x1p-200, 1.0);
 }
 
-// Lanes where Result, whose exact error is Error, may round otherwise when
-// rounded to 64 bits first: an error in the window below half a unit, a
-// power of two (its lower neighbour is closer), a result near the range's
-// ends, or not finite. Exact results (Error zero) never need a second look
-// unless Always says so.
-LANES_TARGET inline LaneBits Unsure(Lanes Result, Lanes Error, bool Always) {
-  LaneBits Bits = BitsOf(Result);
-  LaneBits Exponent = Bits & EXPONENT;
-  LaneBits Size = BitsOf(Error) & MAGNITUDE;
-  LaneBits Offset = Size - (Exponent - WINDOW_START);
-  LaneBits Near = ((LaneWords)Offset >> WINDOW_WIDTH_SHIFT) == 0;
-  LaneBits Edge = (Exponent < EXPONENT_LOW) | (Exponent > EXPONENT_HIGH) | ((Bits & FRACTION) == 0);
-  return Always ? (Near | Edge) : (Near | (Edge & (Size != 0)));
+// Whether Sum, with the exact error Error, may round otherwise when rounded
+// to 64 bits first, lane by lane: the exact value Sum + Error within 2^-12
+// units of a midpoint. Error is never more than half a unit, and Sum + Error
+// * (1 + 2^-11 + 2^-20), rounded once, leaves Sum exactly when Error lies
+// short of that band: below a power of two, where the units halve, too,
+// and a not-a-number or infinity never leaves it. Lanes where Error is
+// zero never answer yes.
+const Lanes WIDER = {0x1.002008p0, 0x1.002008p0, 0x1.002008p0, 0x1.002008p0};
+
+LANES_TARGET inline LaneBits Unsure(Lanes Sum, Lanes Error) {
+  const Lanes Moved = (Lanes)_mm256_fmadd_pd((__m256d)Error, (__m256d)WIDER, (__m256d)Sum);
+  return Moved != Sum;
 }
 
-// The exact error of A + B rounded to Sum (no overflow: Unsure catches it).
-LANES_TARGET inline Lanes SumError(Lanes A, Lanes B, Lanes Sum) {
-  Lanes BPart = Sum - A;
-  return (A - (Sum - BPart)) + (B - BPart);
-}
+struct LaneMonth {
+  Lanes Balance, Total;
+};
 
-LANES_TARGET inline Lanes ProductError(Lanes A, Lanes B, Lanes Product) {
-  Lanes Error;
-  for (int Lane = 0; Lane < LANES; ++Lane)
-    Error[Lane] = __builtin_fma(A[Lane], B[Lane], -Product[Lane]);
-  return Error;
-}
-
-struct LaneState {
-  Lanes Balance, Total, MonthYield, Payment;
+struct LaneLoans {
+  Lanes MonthYield, Payment;
   LaneBits Rows;
   const LOAN *Loan[LANES];
 };
 
-// The rare lanes whose step is not sure in doubles take the reference step.
-__attribute__((noinline)) LANES_TARGET void RetakeLanes(LaneState *State, Lanes *Balance, Lanes *Total,
-                                                        LaneBits Retake) {
+// The rare lanes whose step is not sure in doubles take the reference step
+// from the month before.
+__attribute__((noinline)) LANES_TARGET void RetakeLanes(const LaneLoans *Loans, const LaneMonth *Before,
+                                                        LaneMonth *After, int Retake) {
   for (int Lane = 0; Lane < LANES; ++Lane) {
-    if (!Retake[Lane])
+    if ((Retake & (1 << Lane)) == 0)
       continue;
-    double LaneBalance = State->Balance[Lane], LaneTotal = State->Total[Lane];
-    ReferenceStep(&LaneBalance, &LaneTotal, State->Loan[Lane]);
-    (*Balance)[Lane] = LaneBalance;
-    (*Total)[Lane] = LaneTotal;
+    double Balance = Before->Balance[Lane], Total = Before->Total[Lane];
+    ReferenceStep(&Balance, &Total, Loans->Loan[Lane]);
+    After->Balance[Lane] = Balance;
+    After->Total[Lane] = Total;
   }
 }
 
-// One month for the Active lanes (every lane unless Masked).
-template <bool Masked> LANES_TARGET inline void LaneStep(LaneState *State, LaneBits Active) {
-  Lanes Interest = State->Balance * State->MonthYield;
-  LaneBits Retake = Unsure(Interest, ProductError(State->Balance, State->MonthYield, Interest), true) &
-                    ((BitsOf(Interest) & MAGNITUDE) != 0);
-  Lanes Owed = State->Balance + Interest;
-  Retake |= Unsure(Owed, SumError(State->Balance, Interest, Owed), false);
-  Lanes Total = State->Total + Interest;
-  Retake |= Unsure(Total, SumError(State->Total, Interest, Total), false);
-  Lanes Balance = Owed - State->Payment;
-  Retake |= Unsure(Balance, SumError(Owed, -State->Payment, Balance), false);
-  Lanes Zero = {0.0, 0.0, 0.0, 0.0};
-  Balance = Balance < Zero ? Zero : Balance;
-  if (Masked)
-    Retake &= Active;
-  if (__builtin_expect((Retake[0] | Retake[1] | Retake[2] | Retake[3]) != 0, 0))
-    RetakeLanes(State, &Balance, &Total, Retake);
-  State->Balance = Masked ? (Active ? Balance : State->Balance) : Balance;
-  State->Total = Masked ? (Active ? Total : State->Total) : Total;
+// Owed and the total stay below 2^1000, so that no sum or its error can
+// overflow; a step beyond takes the reference step.
+const Lanes LARGEST = {0x1p1000, 0x1p1000, 0x1p1000, 0x1p1000};
+
+// A sum or difference of two doubles whose exponents lie at most 10 apart
+// has at most 64 significant bits, so rounding it to 64 bits first changes
+// nothing: only where the smaller part is below 2^-10 of the larger (Small
+// * 1024 < Large, exactly) can a sum's two roundings differ. This keeps the
+// exact midpoints of such sums, which are common and harmless, from being
+// taken again.
+const Lanes SCALE = {1024.0, 1024.0, 1024.0, 1024.0};
+
+LANES_TARGET inline LaneBits FarApart(Lanes Large, Lanes Small) {
+  return Small * SCALE < Large;
+}
+
+// One month in plain doubles for every lane, with the lanes that must take
+// it again (as a bit mask) in *Retake. The product's error comes from FMA;
+// the balance's sum and the payment's difference from the fast two-sum,
+// since the interest is at most the balance and a difference that stays
+// above zero has the payment as its smaller part (one below zero becomes
+// zero however it rounds); the total's sum from the full two-sum.
+LANES_TARGET inline LaneMonth MonthInLanes(LaneMonth Now, Lanes MonthYield, Lanes Payment, int *Retake) {
+  const Lanes Interest = Now.Balance * MonthYield;
+  const Lanes InterestError = (Lanes)_mm256_fmsub_pd((__m256d)Now.Balance, (__m256d)MonthYield, (__m256d)Interest);
+  const Lanes Owed = Now.Balance + Interest;
+  const Lanes OwedError = Interest - (Owed - Now.Balance);
+  const Lanes Total = Now.Total + Interest;
+  const Lanes InterestPart = Total - Now.Total;
+  const Lanes TotalError = (Now.Total - (Total - InterestPart)) + (Interest - InterestPart);
+  const Lanes Left = Owed - Payment;
+  const Lanes LeftError = (Owed - Left) - Payment;
+  const Lanes Zero = {0.0, 0.0, 0.0, 0.0};
+  const LaneBits Paid = Left < Zero;
+  const Lanes TotalLarge = Now.Total > Interest ? Now.Total : Interest;
+  const Lanes TotalSmall = Now.Total > Interest ? Interest : Now.Total;
+  LaneBits Unsafe = Unsure(Interest, InterestError) | (Unsure(Owed, OwedError) & FarApart(Now.Balance, Interest)) |
+                    (Unsure(Total, TotalError) & FarApart(TotalLarge, TotalSmall)) |
+                    (Unsure(Left, LeftError) & FarApart(Owed, Payment) & ~Paid);
+  Unsafe |= ~((Owed < LARGEST) & (Total < LARGEST));
+  *Retake = _mm256_movemask_pd((__m256d)Unsafe);
+  return {Paid ? Zero : Left, Total};
 }
 
 // Up to GROUP loans in GROUP / LANES vectors stepped together, so that one
 // vector's step runs while another waits on its arithmetic; lanes past
-// Count run an empty schedule.
+// Count, and loans that do not run in lanes, run an empty schedule.
 constexpr int VECTORS = 2;
 constexpr std::size_t GROUP = VECTORS * LANES;
 
+// One month of every vector; Active masks the lanes whose schedule has
+// this month (every lane unless Masked).
+template <bool Masked>
+LANES_TARGET inline void GroupMonth(const LaneLoans (&Loans)[VECTORS], LaneMonth (&Month)[VECTORS], LaneBits Row) {
+  LaneMonth Next[VECTORS];
+  int Retake[VECTORS];
+  int Any = 0;
+#pragma GCC unroll 4
+  for (int V = 0; V < VECTORS; ++V) {
+    Next[V] = MonthInLanes(Month[V], Loans[V].MonthYield, Loans[V].Payment, &Retake[V]);
+    if (Masked)
+      Retake[V] &= _mm256_movemask_pd((__m256d)(Row < Loans[V].Rows));
+    Any |= Retake[V];
+  }
+  if (__builtin_expect(Any != 0, 0)) {
+#pragma GCC unroll 4
+    for (int V = 0; V < VECTORS; ++V) {
+      // Copies, so that the running state itself never needs an address.
+      const LaneMonth Before = Month[V];
+      LaneMonth After = Next[V];
+      if (Retake[V] != 0)
+        RetakeLanes(&Loans[V], &Before, &After, Retake[V]);
+      Next[V] = After;
+    }
+  }
+#pragma GCC unroll 4
+  for (int V = 0; V < VECTORS; ++V) {
+    if (Masked) {
+      const LaneBits Active = Row < Loans[V].Rows;
+      Month[V] = {Active ? Next[V].Balance : Month[V].Balance, Active ? Next[V].Total : Month[V].Total};
+    } else {
+      Month[V] = Next[V];
+    }
+  }
+}
+
 LANES_TARGET void LaneTotals(const LOAN *Loan, const LONG *Rows, double *Total, std::size_t Count) {
-  LaneState State[VECTORS] = {};
+  LaneLoans Loans[VECTORS] = {};
+  LaneMonth Month[VECTORS] = {};
   std::int64_t Longest = 0, Shortest = Count == GROUP ? Rows[0] : 0;
   for (std::size_t I = 0; I < Count; ++I) {
-    LaneState *Vector = &State[I / LANES];
+    const bool InLanes = RunsInLanes(&Loan[I]);
+    if (!InLanes)
+      Total[I] = ReferenceTotal(&Loan[I], Rows[I]);
+    const std::int64_t LaneRows = InLanes ? Rows[I] : 0;
+    LaneLoans *Vector = &Loans[I / LANES];
     std::size_t Lane = I % LANES;
-    Vector->Balance[Lane] = Loan[I].Principal;
-    Vector->MonthYield[Lane] = Loan[I].MonthYield;
-    Vector->Payment[Lane] = Loan[I].Payment;
-    Vector->Rows[Lane] = Rows[I];
+    Month[I / LANES].Balance[Lane] = InLanes ? Loan[I].Principal : 0.0;
+    Vector->MonthYield[Lane] = InLanes ? Loan[I].MonthYield : 0.0;
+    Vector->Payment[Lane] = InLanes ? Loan[I].Payment : 0.0;
+    Vector->Rows[Lane] = LaneRows;
     Vector->Loan[Lane] = &Loan[I];
-    if (Rows[I] > Longest)
-      Longest = Rows[I];
-    if (Rows[I] < Shortest)
-      Shortest = Rows[I];
+    if (LaneRows > Longest)
+      Longest = LaneRows;
+    if (LaneRows < Shortest)
+      Shortest = LaneRows;
   }
   // Every lane takes the months they all have, then the longer ones go on.
-  LaneBits All = {-1, -1, -1, -1};
   std::int64_t Row = 0;
   for (; Row < Shortest; ++Row)
-    for (LaneState &Vector : State)
-      LaneStep<false>(&Vector, All);
-  for (; Row < Longest; ++Row) {
-    LaneBits RowLanes = {Row, Row, Row, Row};
-    for (LaneState &Vector : State)
-      LaneStep<true>(&Vector, RowLanes < Vector.Rows);
-  }
+    GroupMonth<false>(Loans, Month, LaneBits{});
+  for (; Row < Longest; ++Row)
+    GroupMonth<true>(Loans, Month, LaneBits{Row, Row, Row, Row});
   for (std::size_t I = 0; I < Count; ++I)
-    Total[I] = State[I / LANES].Total[I % LANES];
+    if (RunsInLanes(&Loan[I]))
+      Total[I] = Month[I / LANES].Total[I % LANES];
 }
 
 bool HasLanes() {
