@@ -126,14 +126,15 @@ void ProcessChunk(const BATCH *Batch, SLOT *Slot, SCRATCH *Scratch) {
   for (std::size_t I = 0; I < Solved; ++I)
     Scratch->Loans[Scratch->Index[I]].Total = Scratch->Totals[I];
 
+  const std::size_t RowMax = BatchResultMax(&Batch->Keep);
   Slot->OutLength = 0;
   Slot->fAllOk = Ok == Count;
   Slot->Loans = Count;
   Slot->Count[BATCH_OK] = Slot->Count[BATCH_REFUSED] = Slot->Count[BATCH_INVALID] = 0;
   for (std::size_t I = 0; I < Count; ++I) {
     ++Slot->Count[Scratch->Loans[I].Status];
-    if (Slot->Out.size() < Slot->OutLength + BATCH_RESULT_MAX)
-      Slot->Out.resize(2 * Slot->Out.size() + BATCH_RESULT_MAX);
+    if (Slot->Out.size() < Slot->OutLength + RowMax)
+      Slot->Out.resize(2 * Slot->Out.size() + RowMax);
     Slot->OutLength += FormatBatchResult(&Scratch->Loans[I], Batch->Format, Slot->Out.data() + Slot->OutLength);
   }
 }

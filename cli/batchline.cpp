@@ -42,8 +42,9 @@ constexpr const char *COLUMN_NAMES[COLUMN_COUNT] = {"solve",   "principal",     
 const char CSV_RESULT_HEADER[] =
     "solve,principal,apr,months,payment,first_payment,last_payment_month,total_interest,status,message\r\n";
 
-BOOL Fail(REASON &Reason, const char *Text) {
-  std::size_t Length = strnlen(Text, BATCH_REASON_MAX - 1);
+// Sets a message (a reason, or the echoed solve text) of N bytes.
+template <std::size_t N> BOOL Fail(char (&Reason)[N], const char *Text) {
+  std::size_t Length = strnlen(Text, N - 1);
   std::memcpy(Reason, Text, Length);
   Reason[Length] = '\0';
   return FALSE;
@@ -51,13 +52,13 @@ BOOL Fail(REASON &Reason, const char *Text) {
 
 // Appends Text for a message: printable ASCII as it is, every other byte
 // as \xHH, cut where the reason ends (never inside an escape).
-void AppendEcho(REASON &Reason, const char *Text) {
+template <std::size_t N> void AppendEcho(char (&Reason)[N], const char *Text) {
   static const char Hex[] = "0123456789abcdef";
-  std::size_t Length = strnlen(Reason, BATCH_REASON_MAX - 1);
+  std::size_t Length = strnlen(Reason, N - 1);
   for (const unsigned char *At = (const unsigned char *)Text; *At; ++At) {
     BOOL fPlain = *At >= 0x20 && *At < 0x7f && *At != '\\';
     std::size_t Need = fPlain ? 1 : 4;
-    if (Length + Need >= BATCH_REASON_MAX)
+    if (Length + Need >= N)
       break;
     if (fPlain) {
       Reason[Length++] = (char)*At;
@@ -527,8 +528,8 @@ void ReadBatchLoan(const char *Line, std::size_t Length, const BATCHHEADER *Head
   }
   Loan->pLine = Line;
   for (int K = 0; K < Header->Keep->Count; ++K) {
-    Loan->KeptStart[K] = Fields[Header->KeptField[K]].Start;
-    Loan->KeptEnd[K] = Fields[Header->KeptField[K]].End;
+    Loan->KeptStart[K] = (USHORT)Fields[Header->KeptField[K]].Start;
+    Loan->KeptEnd[K] = (USHORT)Fields[Header->KeptField[K]].End;
   }
   Fail(Loan->szSolve, SolveName(Defaults->Radio));
   char Principal[CCH_NAME], APR[CCH_NAME], Payment[CCH_NAME];
@@ -563,11 +564,15 @@ void ReadBatchLoan(const char *Line, std::size_t Length, const BATCHHEADER *Head
     TakeCentsSchedule(Loan);
 }
 
+std::size_t BatchResultMax(const BATCHKEEP *Keep) {
+  return Keep->Count > 0 ? BATCH_RESULT_MAX : BATCH_ROW_MAX;
+}
+
 std::size_t FormatBatchResult(const BATCHLOAN *Loan, FORMAT Format, char *Out) {
   static const char *const STATUS[] = {"ok", "refused", "invalid"};
   static const char *const FIGURES[] = {"principal", "apr", "months", "payment", "first_payment"};
   static const char *const TOTALS[] = {"last_payment_month", "total_interest"};
-  SINK Sink = {Out, BATCH_RESULT_MAX, 0};
+  SINK Sink = {Out, BatchResultMax(Loan->Header->Keep), 0};
   if (Format == FORMAT_JSON)
     SinkByte(&Sink, '{');
   PutKept(&Sink, Format, Loan);

@@ -14,17 +14,23 @@
 inline constexpr std::size_t BATCH_LINE_MAX = 4096;
 // Longest reason for a bad line or a bad header, or notes on a line's
 // texts, terminator included.
-inline constexpr std::size_t BATCH_REASON_MAX = 512;
+inline constexpr std::size_t BATCH_REASON_MAX = 256;
+// Longest echo of a line's solve text, terminator included.
+inline constexpr std::size_t BATCH_SOLVE_MAX = 160;
+static_assert(BATCH_LINE_MAX < 65535, "a field's place in a line fits 16 bits");
+
 // Most input columns --keep may carry through, and the longest name of one
 // (terminator included).
 inline constexpr int KEEP_MAX = 16;
 inline constexpr std::size_t KEEP_NAME_MAX = 64;
-// Longest result row, terminator included: four summary figures of at most
-// 315 characters, the months, a total of at most 31, a message of at most
-// 511 and its line number (doubled quotes or JSON escapes included) and the
-// names around them, then the kept cells, at most a line's bytes, each
-// growing to at most six in JSON, and their names.
-inline constexpr std::size_t BATCH_RESULT_MAX = 4096 + 6 * BATCH_LINE_MAX + KEEP_MAX * 6 * KEEP_NAME_MAX;
+// Longest result row without kept columns, terminator included: four
+// summary figures of at most 315 characters, the months, a total of at
+// most 31, a message of at most 255 and its line number (doubled quotes or
+// JSON escapes included) and the names around them.
+inline constexpr std::size_t BATCH_ROW_MAX = 4096;
+// Longest result row with kept columns: the kept cells are at most a
+// line's bytes, each growing to at most six in JSON, and their names.
+inline constexpr std::size_t BATCH_RESULT_MAX = BATCH_ROW_MAX + 6 * BATCH_LINE_MAX + KEEP_MAX * 6 * KEEP_NAME_MAX;
 
 // The columns a header may name, in the order the result row writes them.
 typedef enum _BATCHCOLUMN {
@@ -82,8 +88,8 @@ typedef struct _BATCHLOAN {
   // must outlive the result row; Line is null when the line could not be
   // split into the header's fields, and the kept cells are then empty.
   const char *pLine;
-  std::size_t KeptStart[KEEP_MAX];
-  std::size_t KeptEnd[KEEP_MAX];
+  USHORT KeptStart[KEEP_MAX]; // a line is far shorter than 65535 bytes
+  USHORT KeptEnd[KEEP_MAX];
   // The line's number in the input, the header being line 1; set by the
   // caller. The message of a bad line, or the notes of a solved one, begin
   // with it.
@@ -101,8 +107,13 @@ typedef struct _BATCHLOAN {
   // the notes on its amount texts read only in part (empty when none).
   char szReason[BATCH_REASON_MAX];
   // The solve field as the line gave it, shown for a bad line.
-  char szSolve[BATCH_REASON_MAX];
+  char szSolve[BATCH_SOLVE_MAX];
 } BATCHLOAN;
+
+// The longest result row (terminator included) with the kept columns Keep
+// names: BATCH_ROW_MAX when none, else BATCH_RESULT_MAX. A batch without
+// them so keeps its rows' room small.
+std::size_t BatchResultMax(const BATCHKEEP *Keep);
 
 // Reads the column list of --keep: names separated by commas, blanks
 // around a name ignored, at most KEEP_MAX, none twice (in any case) and
@@ -142,9 +153,11 @@ void ReadBatchLoan(const char *Line, std::size_t Length, const BATCHHEADER *Head
 // The result row of Loan in Format (CSV unless FORMAT_JSON), with its
 // line end: the kept columns, unchanged (in CSV a cell copied from the
 // input that begins with =, +, -, @, a tab or a carriage return gets a
-// leading apostrophe, so that no spreadsheet runs it as a formula), solve, principal, apr, months and payment as the
-// report's summary writes them, first_payment, last_payment_month, total_interest, status and message ("line N: "
-// before a bad line's reason or a solved line's notes). Writes at most BATCH_RESULT_MAX bytes (terminated); returns the
-// length.
+// leading apostrophe, so that no spreadsheet runs it as a formula), solve,
+// principal, apr, months and payment as the report's summary writes them,
+// first_payment, last_payment_month, total_interest, status and message
+// ("line N: " before a bad line's reason or a solved line's notes). Writes
+// at most BatchResultMax(Loan->Header->Keep) bytes (terminated); returns
+// the length.
 //   "payment,100000.00,6.000,360,599.55,2025-02,2055-01,115838.19,ok,\r\n"
 std::size_t FormatBatchResult(const BATCHLOAN *Loan, FORMAT Format, char *Out);
