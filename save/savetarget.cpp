@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -40,6 +41,64 @@ int NumberAfter(const char *Path, const char *Prefix) {
     Number = Number * 10 + (*Digit - '0');
   }
   return Number <= INT_MAX ? (int)Number : -1;
+}
+
+// The number of the descriptor a name the kernel gives this process's
+// descriptors stands for, or -1: /dev/stdout, /dev/stderr, /dev/fd/N, and
+// N in the fd folder of /proc/self, /proc/thread-self, /proc/PID and
+// /proc/PID/task/TID when PID is this process.
+int NamedDescriptor(const char *Path) {
+  if (std::strcmp(Path, "/dev/stdout") == 0)
+    return STDOUT_FILENO;
+  if (std::strcmp(Path, "/dev/stderr") == 0)
+    return STDERR_FILENO;
+  static const char *const Prefixes[] = {"/dev/fd/", PROC_FD, "/proc/thread-self/fd/"};
+  for (const char *Prefix : Prefixes) {
+    int Fd = NumberAfter(Path, Prefix);
+    if (Fd >= 0)
+      return Fd;
+  }
+  char Own[sizeof "/proc/" + INT_TEXT_MAX + sizeof "/task/"];
+  std::strcpy(Own, "/proc/");
+  FormatInt(getpid(), 0, Own + std::strlen(Own));
+  std::size_t Length = std::strlen(Own);
+  if (std::strncmp(Path, Own, Length) != 0)
+    return -1;
+  const char *Rest = Path + Length;
+  if (std::strncmp(Rest, "/task/", 6) == 0) {
+    // A thread's folder: /proc/PID/task/TID holds this process's threads only.
+    const char *Slash = std::strchr(Rest + 6, '/');
+    if (!Slash || Slash == Rest + 6 || std::strspn(Rest + 6, "0123456789") != (std::size_t)(Slash - Rest - 6))
+      return -1;
+    Rest = Slash;
+  }
+  return NumberAfter(Rest, "/fd/");
+}
+
+// Copies Path to Out with its folder part resolved by the kernel, links and
+// all, and its last name as it is. FALSE when the folder does not resolve.
+bool ResolveFolder(const char *Path, char (&Out)[PATH_MAX]) {
+  const char *Slash = std::strrchr(Path, '/');
+  char Folder[PATH_MAX];
+  if (!Slash) {
+    std::strcpy(Folder, ".");
+  } else {
+    std::size_t Length = Slash == Path ? 1 : (std::size_t)(Slash - Path);
+    std::memcpy(Folder, Path, Length);
+    Folder[Length] = '\0';
+  }
+  const char *Last = Slash ? Slash + 1 : Path;
+  char Real[PATH_MAX];
+  if (!realpath(Folder, Real))
+    return false;
+  std::size_t Length = std::strlen(Real);
+  if (Length + 1 + std::strlen(Last) >= sizeof Out)
+    return false;
+  std::memcpy(Out, Real, Length);
+  if (Length > 1)
+    Out[Length++] = '/';
+  std::strcpy(Out + Length, Last);
+  return true;
 }
 
 int OpenFolder(const char *Folder) {
@@ -92,12 +151,40 @@ unsigned UmaskFromStatus() {
 } // namespace
 
 int DescriptorOfName(const char *Path) {
-  if (std::strcmp(Path, "/dev/stdout") == 0)
-    return STDOUT_FILENO;
-  if (std::strcmp(Path, "/dev/stderr") == 0)
-    return STDERR_FILENO;
-  int Fd = NumberAfter(Path, "/dev/fd/");
-  return Fd >= 0 ? Fd : NumberAfter(Path, PROC_FD);
+  char Name[PATH_MAX];
+  if (strnlen(Path, sizeof Name) == sizeof Name)
+    return -1;
+  std::strcpy(Name, Path);
+  // As many links as the kernel follows in one name.
+  for (int Hop = 0; Hop < 40; ++Hop) {
+    int Fd = NamedDescriptor(Name);
+    if (Fd >= 0 || std::strcmp(Name, "/dev/stdin") == 0)
+      return Fd;
+    // The folder as the kernel resolves it, then its last name as a link.
+    char Joined[PATH_MAX];
+    if (!ResolveFolder(Name, Joined))
+      return -1;
+    Fd = NamedDescriptor(Joined);
+    if (Fd >= 0)
+      return Fd;
+    char Target[PATH_MAX];
+    ssize_t Length = readlink(Joined, Target, sizeof Target - 1);
+    if (Length <= 0)
+      return -1;
+    Target[Length] = '\0';
+    if (Target[0] == '/') {
+      std::strcpy(Name, Target);
+    } else {
+      // Relative to the folder the link is in.
+      char *Slash = std::strrchr(Joined, '/');
+      std::size_t Folder = (std::size_t)(Slash - Joined) + 1;
+      if (Folder + (std::size_t)Length >= sizeof Name)
+        return -1;
+      std::memcpy(Name, Joined, Folder);
+      std::memcpy(Name + Folder, Target, (std::size_t)Length + 1);
+    }
+  }
+  return -1;
 }
 
 int StandardDescriptorOn(const struct stat *Target) {

@@ -8,8 +8,12 @@
 
 #include "save/savedfile.h"
 
-// The descriptor that /dev/stdout, /dev/stderr, /dev/fd/N or
-// /proc/self/fd/N stands for, or -1 when Path is no such name.
+// The descriptor of this process that Path reaches, or -1 when it reaches
+// none: /dev/stdout, /dev/stderr, /dev/fd/N, or N in the fd folder of
+// /proc/self, /proc/thread-self, /proc/PID or /proc/PID/task/TID of this
+// process, by that name or through links to it (a link in any folder of
+// the path, or links from the last name on). /dev/stdin is the one name of
+// standard input that is never written to.
 //   "/dev/stderr" -> 2, "/proc/self/fd/7" -> 7, "/dev/fd/07" -> -1
 int DescriptorOfName(const char *Path);
 

@@ -4,8 +4,11 @@
 // in writes of the output buffer's size.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -105,6 +108,50 @@ TEST(KorvaneStreams, AClosedStandardOutputIsNeverTakenForTheFileOpened) {
   PROGRAMRUN Got = RunProgram(KORVANE_CLI, Args, Setup);
   EXPECT_EQ(Got.Exit, 0) << Got.Err;
   EXPECT_EQ(ReadFile(Folder / "report.txt"), Expected.Out);
+}
+
+} // namespace
+
+namespace {
+
+// Descriptor 3 appends to a log, as "3>> log" leaves it; every name that
+// reaches it gets the report appended, never a replaced log.
+TEST(KorvaneStreams, EveryNameOfAnAppendingDescriptorAppends) {
+  std::vector<std::string> Args = {"--solve", "payment",  "--principal", "100000",          "--apr",
+                                   "6",       "--months", "360",         "--first-payment", "2025-02"};
+  std::string Expected = RunProgram(KORVANE_CLI, Args).Out;
+  for (const char *Name : {"/proc/PID/fd/3", "/proc/thread-self/fd/3", "link to /dev/fd/3", "/dev/fd/3"}) {
+    SCOPED_TRACE(Name);
+    TempFolder Here;
+    std::string Log = Here / "log", Link = Here / "link";
+    std::ofstream(Log) << "before\n";
+    ASSERT_EQ(symlink("/dev/fd/3", Link.c_str()), 0);
+    struct stat Before;
+    ASSERT_EQ(stat(Log.c_str(), &Before), 0);
+    std::string Program = KORVANE_CLI;
+    pid_t Child = fork();
+    if (Child == 0) {
+      // The process's own number is known once it runs.
+      std::string Target = Name;
+      if (Target.find("PID") != std::string::npos)
+        Target = "/proc/" + std::to_string(getpid()) + "/fd/3";
+      else if (Target[0] != '/')
+        Target = Link;
+      std::vector<std::string> Saving = Args;
+      Saving.insert(Saving.end(), {"--output", Target});
+      dup2(open(Log.c_str(), O_WRONLY | O_APPEND), 3);
+      std::vector<char *> Argv = ProgramArgv(Program, Saving);
+      execv(Argv[0], Argv.data());
+      _exit(127);
+    }
+    int Status = 0;
+    waitpid(Child, &Status, 0);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+    struct stat After;
+    ASSERT_EQ(stat(Log.c_str(), &After), 0);
+    EXPECT_EQ(After.st_ino, Before.st_ino);
+    EXPECT_EQ(ReadFile(Log), "before\n" + Expected);
+  }
 }
 
 } // namespace

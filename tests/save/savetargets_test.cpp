@@ -119,6 +119,35 @@ TEST(SaveTarget, DescriptorNamesAreTheKernelsOwn) {
   }
 }
 
+// Every name that reaches one of this process's descriptors, through the
+// kernel's folders of them or through links, stands for that descriptor.
+TEST(SaveTarget, EveryNameThatReachesADescriptorStandsForIt) {
+  TempFolder Here;
+  ASSERT_EQ(symlink("/dev/fd/5", (Here / "to-fd").c_str()), 0);
+  ASSERT_EQ(symlink("to-fd", (Here / "to-link").c_str()), 0);
+  ASSERT_EQ(symlink("/proc/self/fd", (Here / "fds").c_str()), 0);
+  std::string Process = "/proc/" + std::to_string(getpid());
+  const struct {
+    std::string Path;
+    int Fd;
+  } Cases[] = {
+      {"/proc/thread-self/fd/7",                                7 },
+      {Process + "/fd/7",                                       7 },
+      {Process + "/task/" + std::to_string(gettid()) + "/fd/7", 7 },
+      {"/proc/self/fd/../fd/3",                                 3 },
+      {Here / "to-fd",                                          5 },
+      {Here / "to-link",                                        5 },
+      {Here / "fds/4",                                          4 },
+      {Here / "fds/04",                                         -1},
+      {Here / "missing",                                        -1},
+      {Process + "/task/x/fd/7",                                -1},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Path);
+    EXPECT_EQ(DescriptorOfName(Case.Path.c_str()), Case.Fd);
+  }
+}
+
 TEST_F(SaveTargets, LinksStayAndTheFileTheyNameIsReplaced) {
   static const struct {
     const char *Name;
