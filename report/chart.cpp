@@ -1,6 +1,8 @@
 // The chart's bytes. Two panels share the months axis: the remaining
-// principal (left axis) and the total interest (right axis) as lines above,
-// the payment's principal part and interest as stacked areas below. The
+// principal and the total interest as lines on one amount axis above, so
+// that where they meet means they are equal, and the payment's principal
+// part and interest as stacked areas below; every amount axis is on the
+// left. The
 // colours are from a palette that people with the common colour-vision
 // deficiencies tell apart, and each series also differs in pattern or line
 // style, so no reading depends on hue alone.
@@ -29,6 +31,8 @@ const char *const BLUE = "#0072B2";       // 5.2:1 on white
 const char *const VERMILLION = "#D55E00"; // 3.9:1 on white
 const char *const INK = "#222222";
 const char *const GRID = "#D0D0D0";
+// Between groups of three digits in an amount tick: U+2009 THIN SPACE.
+const char THIN_SPACE[] = "\xE2\x80\x89";
 
 // Where the document goes.
 struct Writer {
@@ -67,6 +71,24 @@ void PutFixed(Writer *Out, double Value, int Decimals) {
   PutBytes(Out, Text, FormatFixed(Value, Decimals, Text));
 }
 
+// An amount tick: its digits before the point in groups of three, a thin
+// space between them ("250 000", "-1 500.50").
+void PutGrouped(Writer *Out, double Value, int Decimals) {
+  char Text[FIXED_TEXT_MAX];
+  std::size_t Length = FormatFixed(Value, Decimals, Text);
+  std::size_t Start = Text[0] == '-' ? 1 : 0;
+  std::size_t Digits = Start;
+  while (Digits < Length && Text[Digits] >= '0' && Text[Digits] <= '9')
+    ++Digits;
+  PutBytes(Out, Text, Start);
+  for (std::size_t I = Start; I < Digits; ++I) {
+    if (I > Start && (Digits - I) % 3 == 0)
+      Put(Out, THIN_SPACE);
+    PutBytes(Out, Text + I, 1);
+  }
+  PutBytes(Out, Text + Digits, Length - Digits);
+}
+
 void PutCount(Writer *Out, LONG Count) {
   PutFixed(Out, (double)Count, 0);
 }
@@ -94,46 +116,41 @@ double XOf(const CHARTFIGURES *F, LONG I) {
   return PLOT_LEFT + (PLOT_RIGHT - PLOT_LEFT) * (double)I / (double)(F->Rows - 1);
 }
 
-// Ticks and labels of one amount axis; the grid lines run across the plot.
-void PutAxis(Writer *Out, const CHARTAXIS *A, double Top, double Bottom, BOOL fRight, const char *Caption) {
-  static_assert(CCH_SCHEDULEKEY <= CCH_COLTITLE, "a caption is a column title or a summary key");
-  double X = fRight ? PLOT_RIGHT : PLOT_LEFT;
-  Put(Out,
-      fRight ? "<g class=\"axis-right\" text-anchor=\"start\">\n" : "<g class=\"axis-left\" text-anchor=\"end\">\n");
+// Ticks and labels of one amount axis at the plot's left; the grid lines
+// run across the plot.
+void PutAxis(Writer *Out, const CHARTAXIS *A, double Top, double Bottom, const char *Caption) {
+  Put(Out, "<g class=\"axis-left\" text-anchor=\"end\">\n");
   double First = std::ceil(A->Lo / A->Step), Last = std::floor(A->Hi / A->Step);
   for (double K = First; K <= Last; ++K) {
     double Value = K * A->Step;
     if (!std::isfinite(Value))
       continue;
     double Y = YOf(A, Value, Top, Bottom);
-    if (!fRight) {
-      Put(Out, "<line x1=\"");
-      PutCoord(Out, PLOT_LEFT);
-      Put(Out, "\" x2=\"");
-      PutCoord(Out, PLOT_RIGHT);
-      Put(Out, "\" y1=\"");
-      PutCoord(Out, Y);
-      Put(Out, "\" y2=\"");
-      PutCoord(Out, Y);
-      Put(Out, "\" stroke=\"");
-      Put(Out, GRID);
-      Put(Out, "\"/>\n");
-    }
+    Put(Out, "<line x1=\"");
+    PutCoord(Out, PLOT_LEFT);
+    Put(Out, "\" x2=\"");
+    PutCoord(Out, PLOT_RIGHT);
+    Put(Out, "\" y1=\"");
+    PutCoord(Out, Y);
+    Put(Out, "\" y2=\"");
+    PutCoord(Out, Y);
+    Put(Out, "\" stroke=\"");
+    Put(Out, GRID);
+    Put(Out, "\"/>\n");
     Put(Out, "<text class=\"tick\" x=\"");
-    PutCoord(Out, fRight ? X + 8 : X - 8);
+    PutCoord(Out, PLOT_LEFT - 8);
     Put(Out, "\" y=\"");
     PutCoord(Out, Y + 4);
     Put(Out, "\">");
-    PutFixed(Out, Value, A->Decimals);
+    PutGrouped(Out, Value, A->Decimals);
     Put(Out, "</text>\n");
   }
-  Put(Out, fRight ? "<text class=\"caption\" text-anchor=\"end\" x=\""
-                  : "<text class=\"caption\" text-anchor=\"start\" x=\"");
-  PutCoord(Out, X);
+  Put(Out, "<text class=\"caption\" text-anchor=\"start\" x=\"");
+  PutCoord(Out, PLOT_LEFT);
   Put(Out, "\" y=\"");
   PutCoord(Out, Top - 12);
   Put(Out, "\">");
-  PutEscaped(Out, Caption, CCH_COLTITLE);
+  PutEscaped(Out, Caption, std::strlen(Caption));
   Put(Out, "</text>\n</g>\n");
 }
 
@@ -343,7 +360,7 @@ void PutLegends(Writer *Out, const MORT *Mort) {
 // What a reader of the description needs: the span of the schedule, where
 // its lines start and end, any thinning and every figure left out.
 void PutDescription(Writer *Out, const CHARTFIGURES *F, const MORT *Mort) {
-  Put(Out, "<desc>");
+  Put(Out, "<desc id=\"chart-desc\">");
   if (F->Rows == 0) {
     Put(Out, "Amortization schedule without payments.");
   } else {
@@ -396,6 +413,7 @@ void PutDescription(Writer *Out, const CHARTFIGURES *F, const MORT *Mort) {
 const char HEAD[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"960\" height=\"660\" viewBox=\"0 0 960 660\" "
+    "role=\"img\" aria-labelledby=\"chart-title chart-desc\" "
     "font-family=\"DejaVu Sans, Verdana, sans-serif\" font-size=\"13\" fill=\"#222222\">\n";
 
 const char DEFS[] = "<defs>\n"
@@ -411,7 +429,7 @@ void PutChart(Writer *Out, const CHARTFIGURES *F, const MORT *Mort) {
   char Summary[REPORT_SUMMARY_LINE_MAX];
   std::size_t SummaryLength = FormatReportSummaryLine(Mort, Summary);
   Put(Out, HEAD);
-  Put(Out, "<title>Amortization chart. ");
+  Put(Out, "<title id=\"chart-title\">Amortization chart. ");
   PutEscaped(Out, Summary, SummaryLength);
   Put(Out, "</title>\n");
   PutDescription(Out, F, Mort);
@@ -422,18 +440,23 @@ void PutChart(Writer *Out, const CHARTFIGURES *F, const MORT *Mort) {
   Put(Out, "</text>\n");
   PutLegends(Out, Mort);
 
-  CHARTAXIS Remaining = ChartAxisOf(F, REMAINING, -1);
-  CHARTAXIS Total = ChartAxisOf(F, TOTAL, -1);
+  static_assert(CCH_SCHEDULEKEY <= CCH_COLTITLE, "a caption is a column title or a summary key");
+  char Lines[2 * CCH_COLTITLE + sizeof " and "];
+  SINK Caption = {Lines, sizeof Lines, 0};
+  SinkText(&Caption, Mort->Title[3]);
+  SinkText(&Caption, " and ");
+  SinkText(&Caption, Mort->Title[4]);
+  SinkEnd(&Caption);
+  CHARTAXIS Amounts = ChartAxisOfBoth(F, REMAINING, TOTAL);
   CHARTAXIS Payment = ChartAxisOf(F, PART, INTEREST);
-  PutAxis(Out, &Remaining, LINES_TOP, LINES_BOTTOM, FALSE, Mort->Title[3]);
-  PutAxis(Out, &Total, LINES_TOP, LINES_BOTTOM, TRUE, Mort->Title[4]);
-  PutAxis(Out, &Payment, AREAS_TOP, AREAS_BOTTOM, FALSE, Mort->szScheduleKey[3]);
+  PutAxis(Out, &Amounts, LINES_TOP, LINES_BOTTOM, Lines);
+  PutAxis(Out, &Payment, AREAS_TOP, AREAS_BOTTOM, Mort->szScheduleKey[3]);
   PutMonthAxis(Out, F, Mort);
 
   PutArea(Out, F, Mort, PART, &Payment, "principal-part", BLUE);
   PutArea(Out, F, Mort, INTEREST, &Payment, "interest", "url(#hatch)");
-  PutLine(Out, F, Mort, REMAINING, &Remaining, "remaining-principal", BLUE, nullptr);
-  PutLine(Out, F, Mort, TOTAL, &Total, "total-interest", VERMILLION, "8 4");
+  PutLine(Out, F, Mort, REMAINING, &Amounts, "remaining-principal", BLUE, nullptr);
+  PutLine(Out, F, Mort, TOTAL, &Amounts, "total-interest", VERMILLION, "8 4");
   PutFrame(Out, LINES_TOP, LINES_BOTTOM);
   PutFrame(Out, AREAS_TOP, AREAS_BOTTOM);
   Put(Out, "</svg>\n");

@@ -1,5 +1,5 @@
 // The schedule as a picture: one self-contained SVG 1.1 document with the
-// remaining principal and the total interest as lines, each on its own axis,
+// remaining principal and the total interest as lines on one amount axis,
 // and every payment split into its principal part and its interest as two
 // stacked areas. Every figure drawn is read back from the row texts that the
 // report writes, so the picture never shows a figure the report does not.

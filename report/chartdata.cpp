@@ -181,3 +181,10 @@ CHARTAXIS ChartAxisOf(const CHARTFIGURES *F, int Series, int Plus) {
     Extent(F, Series, Plus, &Low, &High);
   return MakeChartAxis(Low, High);
 }
+
+CHARTAXIS ChartAxisOfBoth(const CHARTFIGURES *F, int Series, int Other) {
+  double Low = NAN, High = NAN;
+  Extent(F, Series, -1, &Low, &High);
+  Extent(F, Other, -1, &Low, &High);
+  return MakeChartAxis(Low, High);
+}

@@ -51,6 +51,10 @@ void FreeChartFigures(CHARTFIGURES *Figures);
 // none) it also holds Series plus Plus, the top of the stack.
 CHARTAXIS ChartAxisOf(const CHARTFIGURES *Figures, int Series, int Plus);
 
+// One axis for the figures of both Series and Other over the kept rows,
+// so that the two lines drawn on it share a scale.
+CHARTAXIS ChartAxisOfBoth(const CHARTFIGURES *Figures, int Series, int Other);
+
 // An axis from 0 or below to 0 or above that holds every figure from Low to
 // High (NaN for none), with about five steps of 1, 2 or 5 times a power of
 // ten, a cent at the least. No figure at all, or only zeros, gives one step

@@ -51,10 +51,14 @@ def series(root, name):
     return next(p for p in root.iter(SVG + "path") if p.get("id") == name)
 
 
-def ticks(root, axis):
-    """The (value, y) of each labelled tick of an amount axis."""
-    group = next(g for g in root.iter(SVG + "g") if g.get("class") == axis)
-    return [(float(t.text), float(t.get("y")) - 4) for t in group.iter(SVG + "text") if t.get("class") == "tick"]
+THIN_SPACE = "\u2009"
+
+
+def ticks(root, panel=0):
+    """The (value, y) of each labelled tick of the amount axis of a panel (0: the lines, 1: the payments)."""
+    group = [g for g in root.iter(SVG + "g") if g.get("class") == "axis-left"][panel]
+    return [(float(t.text.replace(THIN_SPACE, "")), float(t.get("y")) - 4)
+            for t in group.iter(SVG + "text") if t.get("class") == "tick"]
 
 
 def value_at(axis_ticks, y):
@@ -73,14 +77,15 @@ class Chart(unittest.TestCase):
         summary, rows = report(*args)
         self.assertEqual(root.find(SVG + "text").text, summary)
         self.assertIn(summary, root.find(SVG + "title").text)
-        for name, column, axis in (("remaining-principal", 2, "axis-left"), ("total-interest", 3, "axis-right")):
+        # Both lines stand on the one amount axis of the upper panel.
+        for name, column in (("remaining-principal", 2), ("total-interest", 3)):
             with self.subTest(series=name):
                 drawn = points(series(root, name))
                 if thinned:
                     self.assertLessEqual(len(drawn), POINTS_MAX)
                 else:
                     self.assertEqual(len(drawn), len(rows))
-                labels = ticks(root, axis)
+                labels = ticks(root)
                 values = [figure(r[1][column]) for r in rows]
                 span = labels[-1][0] - labels[0][0]
                 for want, got in ((values[0], drawn[0]), (values[-1], drawn[-1]),
@@ -96,10 +101,26 @@ class Chart(unittest.TestCase):
         root, rows = self.check_lines_follow_the_report(EXAMPLE, thinned=False)
         labels = [t.text for t in root.iter(SVG + "text") if t.get("class") == "tick"]
         self.assertIn("Jan 2030", labels)
-        for value, _ in ticks(root, "axis-left") + ticks(root, "axis-right"):
+        for value, _ in ticks(root, 0) + ticks(root, 1):
             self.assertEqual(value, round(value))
+        amounts = [t.text for t in root.iter(SVG + "text") if t.get("class") == "tick" and "Jan" not in t.text]
+        self.assertIn("100" + THIN_SPACE + "000", amounts)
+        self.assertIn("600", amounts)
+        for text in amounts:
+            self.assertRegex(text, "^-?\\d{1,3}(" + THIN_SPACE + "\\d{3})*(\\.\\d+)?$")
         self.assertIn("from Feb 2025 to Jan 2055", root.find(SVG + "desc").text)
         self.assertEqual(len(points(series(root, "principal-part"))), 2 * len(rows))
+
+    def test_every_amount_axis_is_on_the_left(self):
+        root = ET.fromstring(chart(*EXAMPLE))
+        classes = [g.get("class") for g in root.iter(SVG + "g") if (g.get("class") or "").startswith("axis-")]
+        self.assertEqual(classes, ["axis-left", "axis-left", "axis-months"])
+
+    def test_screen_readers_get_the_title_and_description(self):
+        root = ET.fromstring(chart(*EXAMPLE))
+        self.assertEqual(root.get("role"), "img")
+        named = root.get("aria-labelledby").split()
+        self.assertEqual(named, [root.find(SVG + "title").get("id"), root.find(SVG + "desc").get("id")])
 
     def test_longest_schedule_is_thinned_keeping_ends_and_extremes(self):
         args = ["--solve", "months", "--principal", "10000000", "--apr", "0.01", "--payment", "150",
@@ -129,7 +150,7 @@ class Chart(unittest.TestCase):
                 desc = root.find(SVG + "desc").text
                 self.assertIn("Left out of the axes", desc)
                 self.assertIn(named, desc)
-                for value, _ in ticks(root, "axis-left"):
+                for value, _ in ticks(root):
                     self.assertTrue(value == value and abs(value) != float("inf"))
 
     def test_refused_loan_draws_nothing(self):
