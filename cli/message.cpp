@@ -53,7 +53,7 @@ BOOL IsStandardStream(const char *Path) {
 
 BOOL OpenOutput(OUTPUT *Output, const char *Path) {
   if (!IsStandardStream(Path))
-    return OutputOpen(Output, Path);
+    return OutputOpen(Output, Path, SAVER_COMMAND);
   OutputOpenDescriptor(Output, STDOUT_FILENO);
   return TRUE;
 }

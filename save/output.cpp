@@ -33,11 +33,11 @@ std::size_t SystemText(int Error, char (&Out)[SAVEDFILE_REASON_MAX]) {
 
 } // namespace
 
-BOOL OutputOpen(OUTPUT *Output, const char *Path) {
+BOOL OutputOpen(OUTPUT *Output, const char *Path, SAVER Saver) {
   Output->fd = -1;
   Output->Error = 0;
   Output->Length = 0;
-  Output->fFailed = !SavedFileOpen(&Output->File, Path);
+  Output->fFailed = !SavedFileOpen(&Output->File, Path, Saver);
   return !Output->fFailed;
 }
 

@@ -22,9 +22,9 @@ typedef struct _OUTPUT {
   char Buffer[OUTPUT_BUFFER];
 } OUTPUT;
 
-// Starts saving a file to Path. FALSE when it cannot be opened for saving
-// (Output->File tells why); OutputClose is then not needed.
-BOOL OutputOpen(OUTPUT *Output, const char *Path);
+// Starts saving a file to Path for Saver. FALSE when it cannot be opened
+// for saving (Output->File tells why); OutputClose is then not needed.
+BOOL OutputOpen(OUTPUT *Output, const char *Path, SAVER Saver);
 
 // Starts writing to Fd, a descriptor the program did not open (standard
 // output), through the one write loop.

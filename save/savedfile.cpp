@@ -146,12 +146,16 @@ BOOL OpenExisting(SAVEDFILE *File, const char *Path, const struct stat *Named) {
   struct stat Target;
   File->fCreated = S_ISLNK(Named->st_mode) && stat(Path, &Target) != 0 && errno == ENOENT;
   // The same open a shell's "> Path" makes, less the truncation, so that the
-  // kernel's checks on links and shared folders apply to the save too.
-  File->fdTarget = open(Path, O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+  // kernel's checks on links and shared folders apply to the save too. A
+  // window's open never waits: a FIFO without a reader fails it with ENXIO.
+  int Waiting = File->Saver == SAVER_WINDOW ? O_NONBLOCK : 0;
+  File->fdTarget = open(Path, O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC | Waiting, 0666);
   if (File->fdTarget < 0) {
     File->fCreated = FALSE;
     return Refuse(File, errno);
   }
+  if (Waiting != 0)
+    fcntl(File->fdTarget, F_SETFL, fcntl(File->fdTarget, F_GETFL) & ~O_NONBLOCK);
   if (fstat(File->fdTarget, &Target) != 0)
     return Refuse(File, errno);
   // Another name for a descriptor, such as a link to /dev/stdout or
@@ -185,6 +189,8 @@ BOOL OpenNew(SAVEDFILE *File, const char *Path) {
 }
 
 BOOL OpenHanded(SAVEDFILE *File, int Fd) {
+  if (File->Saver == SAVER_WINDOW && Fd != STDOUT_FILENO && Fd != STDERR_FILENO)
+    return Refuse(File, EBADF);
   int Flags = fcntl(Fd, F_GETFL);
   if (Flags < 0 || (Flags & O_ACCMODE) == O_RDONLY || (Flags & O_PATH) != 0)
     return Refuse(File, EBADF);
@@ -249,8 +255,9 @@ void FlushStraight(SAVEDFILE *File) {
 
 } // namespace
 
-BOOL SavedFileOpen(SAVEDFILE *File, const char *Path) {
+BOOL SavedFileOpen(SAVEDFILE *File, const char *Path, SAVER Saver) {
   std::memset(File, 0, sizeof *File);
+  File->Saver = Saver;
   File->fd = File->fdTemp = File->fdTarget = File->fdFolder = -1;
   SaveSignalsGuard();
   if (!Path || Path[0] == '\0')

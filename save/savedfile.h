@@ -43,6 +43,18 @@ typedef enum _SAVEWAY {
   SAVEWAY_STRAIGHT,
 } SAVEWAY;
 
+// Who saves, which decides what a name may reach and how long opening it
+// may wait.
+typedef enum _SAVER {
+  // A command: every descriptor its caller handed over may be named, and
+  // opening a FIFO waits for its reader, as a shell's "> FIFO" does.
+  SAVER_COMMAND,
+  // A window: only standard output and error may be named (the program's
+  // other descriptors are its toolkit's own), and a FIFO without a reader
+  // is refused at once instead of freezing the window.
+  SAVER_WINDOW,
+} SAVER;
+
 // Longest name of one folder entry, with its terminator.
 inline constexpr std::size_t SAVEDFILE_NAME_MAX = 256;
 
@@ -52,6 +64,7 @@ typedef struct _SAVEDFILE {
   SAVESTEP Step; // the first step that failed, SAVESTEP_NONE while none has
   int Error;     // the system's error number of that failure, 0 while none
   SAVEWAY Way;
+  SAVER Saver;
   BOOL fFailed;
   int fd;        // where the bytes go; -1 once the save is over
   int fdTemp;    // the temporary file, -1 when none
@@ -66,13 +79,15 @@ typedef struct _SAVEDFILE {
   char szTemp[16];                 // the temporary file's name there, empty while it has none
 } SAVEDFILE;
 
-// Starts a save to Path, a path of fewer than CCHMAXPATH bytes. FALSE, with
-// Step SAVESTEP_OPEN and nothing left behind, when Path cannot be opened
-// for writing (a missing or read-only folder, a read-only file, a folder of
-// that name, a link the kernel refuses to follow or a loop of links, a name
-// the file system refuses) or no temporary file can be made beside it. A
-// successful start is always ended by SavedFileCommit.
-BOOL SavedFileOpen(SAVEDFILE *File, const char *Path);
+// Starts a save to Path, a path of fewer than CCHMAXPATH bytes, for Saver.
+// FALSE, with Step SAVESTEP_OPEN and nothing left behind, when Path cannot
+// be opened for writing (a missing or read-only folder, a read-only file, a
+// folder of that name, a link the kernel refuses to follow or a loop of
+// links, a name the file system refuses, a descriptor Saver may not name:
+// EBADF, a FIFO without a reader for a window: ENXIO) or no temporary file
+// can be made beside it. A successful start is always ended by
+// SavedFileCommit.
+BOOL SavedFileOpen(SAVEDFILE *File, const char *Path, SAVER Saver);
 
 // Appends Size bytes. A failure is remembered; later writes do nothing.
 BOOL SavedFileWrite(SAVEDFILE *File, const char *Bytes, std::size_t Size);

@@ -41,7 +41,7 @@ BOOL SaveFile(PMORT Mort) {
 
   // One save at a time, and its buffer is too big for the stack.
   static OUTPUT Output;
-  if (!OutputOpen(&Output, FileDlg.szFullFile)) {
+  if (!OutputOpen(&Output, FileDlg.szFullFile, SAVER_WINDOW)) {
     ShowFailure(Mort, Mort->szCantOpen, &Output.File);
     return FALSE;
   }

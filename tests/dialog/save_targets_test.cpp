@@ -1,7 +1,8 @@
 // Save to the names a person may pick that are not a plain new file: a link
-// keeps pointing at its file, hard links all get the report, a descriptor
-// keeps appending, and every failure shows its fixed text with the step and
-// the system's reason as the message box's detail line. The desktop program
+// keeps pointing at its file, hard links all get the report, standard
+// output keeps appending, a descriptor of the program's own is refused, and
+// every failure shows its fixed text with the step and the system's reason
+// as the message box's detail line. The desktop program
 // leaves SIGPIPE at its default action, so a reader that has gone must fail
 // the save, not end the program.
 #include <fcntl.h>
@@ -31,25 +32,45 @@ protected:
   }
 };
 
+// Standard output goes to Fd while the object lives, as if the program had
+// been started with it there.
+class StandardOutputOn {
+public:
+  explicit StandardOutputOn(int Fd) : Saved(dup(STDOUT_FILENO)) { dup2(Fd, STDOUT_FILENO); }
+  ~StandardOutputOn() {
+    dup2(Saved, STDOUT_FILENO);
+    close(Saved);
+  }
+
+private:
+  int Saved;
+};
+
 } // namespace
 
 TEST_F(SaveTargets, FailuresShowTheStepAndTheReasonBelowTheText) {
   int Pipe[2];
   ASSERT_EQ(pipe(Pipe), 0);
   close(Pipe[0]);
+  // A descriptor the program opened itself, as its toolkit's connection is.
+  int Own = open((Temp / "real.txt").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_EQ(mkfifo((Temp / "fifo").c_str(), 0600), 0);
   const struct {
     const char *Name;
     std::string Path;
     const char *Text;
     const char *Detail;
   } Cases[] = {
-      {"loop of links",   Temp / "loop",                        "Can't open file for saving!",                   "open: Too many levels of symbolic links"},
-      {"missing folder",  Temp / "missing/report.txt",          "Can't open file for saving!",                   "open: No such file or directory"        },
-      {"full device",     "/dev/full",                          "Can't write the whole file! It was not saved.", "write: No space left on device"         },
-      {"reader has gone", "/dev/fd/" + std::to_string(Pipe[1]), "Can't write the whole file! It was not saved.",
-       "write: Broken pipe"                                                                                                                               },
+      {"loop of links",                Temp / "loop",                    "Can't open file for saving!",                   "open: Too many levels of symbolic links"},
+      {"missing folder",               Temp / "missing/report.txt",      "Can't open file for saving!",                   "open: No such file or directory"        },
+      {"full device",                  "/dev/full",                      "Can't write the whole file! It was not saved.", "write: No space left on device"         },
+      {"reader has gone",              "/dev/stdout",                    "Can't write the whole file! It was not saved.", "write: Broken pipe"                     },
+      {"the program's own descriptor", "/dev/fd/" + std::to_string(Own), "Can't open file for saving!",
+       "open: Bad file descriptor"                                                                                                                                 },
+      {"a FIFO without a reader",      Temp / "fifo",                    "Can't open file for saving!",                   "open: No such device or address"        },
   };
   std::set<std::string> Before = NamesBelow(Temp.Path());
+  StandardOutputOn Piped(Pipe[1]);
   RunDialog([&](HWND Dialog) {
     ComputeWith(Dialog, "100000", "6", "", RB_PAYMENT);
     for (const auto &Case : Cases) {
@@ -66,6 +87,7 @@ TEST_F(SaveTargets, FailuresShowTheStepAndTheReasonBelowTheText) {
     }
   });
   close(Pipe[1]);
+  close(Own);
   EXPECT_EQ(NamesBelow(Temp.Path()), Before);
   EXPECT_EQ(ReadFile(Temp / "real.txt"), EARLIER);
 }
@@ -78,12 +100,13 @@ TEST_F(SaveTargets, LinksHardLinksAndDescriptorsGetTheReport) {
     const char *Name;
     std::string Path;
   } Cases[] = {
-      {"symbolic link",        Temp / "link"                  },
-      {"one of two names",     Temp / "a.txt"                 },
-      {"appending descriptor", "/dev/fd/" + std::to_string(Fd)},
+      {"symbolic link",             Temp / "link" },
+      {"one of two names",          Temp / "a.txt"},
+      {"appending standard output", "/dev/stdout" },
   };
   std::set<std::string> Before = NamesBelow(Temp.Path());
   std::string Expected;
+  StandardOutputOn Appending(Fd);
   RunDialog([&](HWND Dialog) {
     ComputeWith(Dialog, "100000", "6", "", RB_PAYMENT);
     Expected = ExpectedReport(Mort, Dialog);

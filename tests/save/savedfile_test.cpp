@@ -26,7 +26,7 @@ const std::string REPORT(1000, 'r');
 
 BOOL Save(const char *Path, const std::string &Bytes) {
   SAVEDFILE File;
-  if (!SavedFileOpen(&File, Path))
+  if (!SavedFileOpen(&File, Path, SAVER_COMMAND))
     return FALSE;
   SavedFileWrite(&File, Bytes.data(), Bytes.size());
   return SavedFileCommit(&File);
@@ -164,7 +164,7 @@ TEST_F(SavedFile, ReasonNamesTheStepAndTheSystemsText) {
 
 TEST_F(SavedFile, FailedOpenSaysWhy) {
   SAVEDFILE File;
-  EXPECT_FALSE(SavedFileOpen(&File, (Dir + "/missing/x").c_str()));
+  EXPECT_FALSE(SavedFileOpen(&File, (Dir + "/missing/x").c_str(), SAVER_COMMAND));
   char Reason[SAVEDFILE_REASON_MAX];
   SavedFileReason(&File, Reason);
   EXPECT_STREQ(Reason, "open: No such file or directory");
@@ -172,7 +172,7 @@ TEST_F(SavedFile, FailedOpenSaysWhy) {
 
 TEST_F(SavedFile, WritesAfterAFailureDoNothing) {
   SAVEDFILE File;
-  EXPECT_FALSE(SavedFileOpen(&File, (Dir + "/missing/x").c_str()));
+  EXPECT_FALSE(SavedFileOpen(&File, (Dir + "/missing/x").c_str(), SAVER_COMMAND));
   EXPECT_FALSE(SavedFileWrite(&File, "x", 1));
   EXPECT_FALSE(SavedFileCommit(&File));
 }

@@ -32,7 +32,7 @@ ENDING SaveAndSignal(const std::string &Path, int Signal, void (*Handler)(int), 
       _exit(2);
     std::signal(Signal, Handler);
     SAVEDFILE File;
-    if (!SavedFileOpen(&File, Path.c_str()) || !SavedFileWrite(&File, REPORT.data(), REPORT.size() / 2))
+    if (!SavedFileOpen(&File, Path.c_str(), SAVER_COMMAND) || !SavedFileWrite(&File, REPORT.data(), REPORT.size() / 2))
       _exit(3);
     raise(Signal);
     SavedFileWrite(&File, REPORT.data() + REPORT.size() / 2, REPORT.size() - REPORT.size() / 2);

@@ -349,7 +349,7 @@ TEST_F(SaveTargets, TemporaryFileIsNeverReadableByOthers) {
         if (fNamed && !RefuseUnnamedFiles())
           _exit(2);
         SAVEDFILE File;
-        if (!SavedFileOpen(&File, Path.c_str()) || !SavedFileWrite(&File, REPORT.data(), 5))
+        if (!SavedFileOpen(&File, Path.c_str(), SAVER_COMMAND) || !SavedFileWrite(&File, REPORT.data(), 5))
           _exit(3);
         // Every file in the folder but the old report is the temporary one.
         for (const std::string &Name : NamesBelow(Here.Path())) {

@@ -81,7 +81,7 @@ bool RefuseUnnamedFiles() {
 
 SAVED SaveBytes(const std::string &Path, const std::string &Bytes) {
   SAVEDFILE File;
-  bool fSaved = SavedFileOpen(&File, Path.c_str()) && SavedFileWrite(&File, Bytes.data(), Bytes.size());
+  bool fSaved = SavedFileOpen(&File, Path.c_str(), SAVER_COMMAND) && SavedFileWrite(&File, Bytes.data(), Bytes.size());
   fSaved = SavedFileCommit(&File) && fSaved;
   char Reason[SAVEDFILE_REASON_MAX];
   SavedFileReason(&File, Reason);
