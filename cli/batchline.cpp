@@ -257,6 +257,15 @@ void PutFigure(SINK *Sink, FORMAT Format, const char *Figure) {
     SinkText(Sink, Figure);
 }
 
+// A fixed word or a month ("ok", "2025-02"): never a text that CSV would
+// have to quote, so it is not searched for quotes.
+void PutWord(SINK *Sink, FORMAT Format, const char *Word) {
+  if (Format == FORMAT_JSON)
+    PutJsonString(Sink, Word);
+  else
+    SinkText(Sink, Word);
+}
+
 void PutText(SINK *Sink, FORMAT Format, const char *Text) {
   if (Format == FORMAT_JSON)
     PutJsonString(Sink, Text);
@@ -343,7 +352,7 @@ void PutKept(SINK *Sink, FORMAT Format, const BATCHLOAN *Loan) {
 void PutMonth(SINK *Sink, FORMAT Format, CDATE Month) {
   char Text[MONTH_TEXT_MAX];
   FormatMonth(Month, Text);
-  PutText(Sink, Format, Text);
+  PutWord(Sink, Format, Text);
 }
 
 void PutFigures(SINK *Sink, FORMAT Format, const BATCHLOAN *Loan) {
@@ -588,7 +597,7 @@ std::size_t FormatBatchResult(const BATCHLOAN *Loan, FORMAT Format, char *Out) {
   else
     PutNothings(&Sink, Format, TOTALS, 2);
   PutName(&Sink, Format, "status");
-  PutText(&Sink, Format, STATUS[Loan->Status]);
+  PutWord(&Sink, Format, STATUS[Loan->Status]);
   PutName(&Sink, Format, "message");
   PutMessage(&Sink, Format, Loan);
   SinkText(&Sink, Format == FORMAT_JSON ? "}\n" : "\r\n");

@@ -118,7 +118,10 @@ LANES_TARGET inline LaneBits FarApart(Lanes Large, Lanes Small) {
 // the balance's sum and the payment's difference from the fast two-sum,
 // since the interest is at most the balance and a difference that stays
 // above zero has the payment as its smaller part (one below zero becomes
-// zero however it rounds); the total's sum from the full two-sum.
+// zero however it rounds); the total's sum from the full two-sum. A yield
+// of at least 2^-10 makes an interest that is never far below its balance,
+// so where every lane has one (Near), the balance's sum needs no test.
+template <bool Near>
 LANES_TARGET inline LaneMonth MonthInLanes(LaneMonth Now, Lanes MonthYield, Lanes Payment, int *Retake) {
   const Lanes Interest = Now.Balance * MonthYield;
   const Lanes InterestError = (Lanes)_mm256_fmsub_pd((__m256d)Now.Balance, (__m256d)MonthYield, (__m256d)Interest);
@@ -133,10 +136,13 @@ LANES_TARGET inline LaneMonth MonthInLanes(LaneMonth Now, Lanes MonthYield, Lane
   const LaneBits Paid = Left < Zero;
   const Lanes TotalLarge = Now.Total > Interest ? Now.Total : Interest;
   const Lanes TotalSmall = Now.Total > Interest ? Interest : Now.Total;
-  LaneBits Unsafe = Unsure(Interest, InterestError) | (Unsure(Owed, OwedError) & FarApart(Now.Balance, Interest)) |
-                    (Unsure(Total, TotalError) & FarApart(TotalLarge, TotalSmall)) |
+  LaneBits Unsafe = Unsure(Interest, InterestError) | (Unsure(Total, TotalError) & FarApart(TotalLarge, TotalSmall)) |
                     (Unsure(Left, LeftError) & FarApart(Owed, Payment) & ~Paid);
-  Unsafe |= ~((Owed < LARGEST) & (Total < LARGEST));
+  if (!Near)
+    Unsafe |= Unsure(Owed, OwedError) & FarApart(Now.Balance, Interest);
+  // Owed and the total are finite here, whatever their order.
+  const Lanes Largest = Owed > Total ? Owed : Total;
+  Unsafe |= Largest >= LARGEST;
   *Retake = _mm256_movemask_pd((__m256d)Unsafe);
   return {Paid ? Zero : Left, Total};
 }
@@ -149,14 +155,14 @@ constexpr std::size_t GROUP = VECTORS * LANES;
 
 // One month of every vector; Active masks the lanes whose schedule has
 // this month (every lane unless Masked).
-template <bool Masked>
+template <bool Masked, bool Near>
 LANES_TARGET inline void GroupMonth(const LaneLoans (&Loans)[VECTORS], LaneMonth (&Month)[VECTORS], LaneBits Row) {
   LaneMonth Next[VECTORS];
   int Retake[VECTORS];
   int Any = 0;
 #pragma GCC unroll 4
   for (int V = 0; V < VECTORS; ++V) {
-    Next[V] = MonthInLanes(Month[V], Loans[V].MonthYield, Loans[V].Payment, &Retake[V]);
+    Next[V] = MonthInLanes<Near>(Month[V], Loans[V].MonthYield, Loans[V].Payment, &Retake[V]);
     if (Masked)
       Retake[V] &= _mm256_movemask_pd((__m256d)(Row < Loans[V].Rows));
     Any |= Retake[V];
@@ -183,6 +189,18 @@ LANES_TARGET inline void GroupMonth(const LaneLoans (&Loans)[VECTORS], LaneMonth
   }
 }
 
+template <bool Near>
+LANES_TARGET inline void GroupMonths(const LaneLoans (&Loans)[VECTORS], LaneMonth (&Month)[VECTORS],
+                                     std::int64_t Shortest, std::int64_t Longest) {
+  std::int64_t Row = 0;
+  for (; Row < Shortest; ++Row)
+    GroupMonth<false, Near>(Loans, Month, LaneBits{});
+  for (; Row < Longest; ++Row)
+    GroupMonth<true, Near>(Loans, Month, LaneBits{Row, Row, Row, Row});
+}
+
+const Lanes NEAR_YIELD = {0x1p-10, 0x1p-10, 0x1p-10, 0x1p-10};
+
 LANES_TARGET void LaneTotals(const LOAN *Loan, const LONG *Rows, double *Total, std::size_t Count) {
   LaneLoans Loans[VECTORS] = {};
   LaneMonth Month[VECTORS] = {};
@@ -205,11 +223,16 @@ LANES_TARGET void LaneTotals(const LOAN *Loan, const LONG *Rows, double *Total, 
       Shortest = LaneRows;
   }
   // Every lane takes the months they all have, then the longer ones go on.
-  std::int64_t Row = 0;
-  for (; Row < Shortest; ++Row)
-    GroupMonth<false>(Loans, Month, LaneBits{});
-  for (; Row < Longest; ++Row)
-    GroupMonth<true>(Loans, Month, LaneBits{Row, Row, Row, Row});
+  // Lanes without months never count: their steps are thrown away.
+  bool Near = true;
+  for (const LaneLoans &Vector : Loans) {
+    const LaneBits NoMonths = Vector.Rows <= LaneBits{};
+    Near = Near && _mm256_movemask_pd((__m256d)((Vector.MonthYield >= NEAR_YIELD) | NoMonths)) == (1 << LANES) - 1;
+  }
+  if (Near)
+    GroupMonths<true>(Loans, Month, Shortest, Longest);
+  else
+    GroupMonths<false>(Loans, Month, Shortest, Longest);
   for (std::size_t I = 0; I < Count; ++I)
     if (RunsInLanes(&Loan[I]))
       Total[I] = Month[I / LANES].Total[I % LANES];

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 // Takes the next Size bytes of a document; Out is the caller's own pointer.
 typedef void (*PUTBYTES)(void *Out, const char *Bytes, std::size_t Size);
@@ -23,9 +24,12 @@ inline void SinkByte(SINK *Sink, char Byte) {
     Sink->Out[Sink->Length++] = Byte;
 }
 
+// In one block: what fits of Text, the same bytes as one at a time.
 inline void SinkText(SINK *Sink, const char *Text) {
-  for (; *Text; ++Text)
-    SinkByte(Sink, *Text);
+  const std::size_t Room = Sink->Capacity - 1 - Sink->Length;
+  const std::size_t Length = strnlen(Text, Room);
+  std::memcpy(Sink->Out + Sink->Length, Text, Length);
+  Sink->Length += Length;
 }
 
 // Terminates the text and returns its length.
