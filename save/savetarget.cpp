@@ -148,6 +148,24 @@ unsigned UmaskFromStatus() {
   return Mask & 0777;
 }
 
+// Gives To every user extended attribute of From (user.*: what people and
+// their programs attach to a file), so that the file replacing From keeps
+// them. The other name spaces are the system's to set. One save at a time.
+bool CopyUserAttributes(int From, int To) {
+  static char Names[65536], Value[65536]; // the kernel's largest list and value
+  ssize_t Length = flistxattr(From, Names, sizeof Names);
+  if (Length < 0)
+    return errno == ENOTSUP;
+  for (const char *Name = Names; Name < Names + Length; Name += std::strlen(Name) + 1) {
+    if (std::strncmp(Name, "user.", 5) != 0)
+      continue;
+    ssize_t Size = fgetxattr(From, Name, Value, sizeof Value);
+    if (Size < 0 || fsetxattr(To, Name, Value, (std::size_t)Size, 0) != 0)
+      return false;
+  }
+  return true;
+}
+
 } // namespace
 
 int DescriptorOfName(const char *Path) {
@@ -260,9 +278,10 @@ bool StandsIn(int Temp, int TargetFd, const struct stat *Target) {
   struct stat Made;
   if (fstat(Temp, &Made) != 0)
     return false;
-  if (Made.st_uid == Target->st_uid && Made.st_gid == Target->st_gid)
-    return true;
-  return fchown(Temp, Target->st_uid, Target->st_gid) == 0;
+  if ((Made.st_uid != Target->st_uid || Made.st_gid != Target->st_gid) &&
+      fchown(Temp, Target->st_uid, Target->st_gid) != 0)
+    return false;
+  return CopyUserAttributes(TargetFd, Temp);
 }
 
 int CreateTemp(int Folder, char (&Name)[16]) {

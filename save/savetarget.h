@@ -33,7 +33,7 @@ bool StillNames(int Folder, const char *Name, const struct stat *Target);
 
 // Whether a new file, made as Temp, can be exactly what Target is: one name,
 // no access list, set-id bits only where the saver may set them, and the
-// same owner and group (which Temp then gets).
+// same owner, group and user extended attributes (which Temp then gets).
 bool StandsIn(int Temp, int TargetFd, const struct stat *Target);
 
 // Creates a temporary file in Folder that only its owner can read: unnamed

@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "save/savetarget.h"
@@ -146,6 +147,29 @@ TEST(SaveTarget, EveryNameThatReachesADescriptorStandsForIt) {
     SCOPED_TRACE(Case.Path);
     EXPECT_EQ(DescriptorOfName(Case.Path.c_str()), Case.Fd);
   }
+}
+
+TEST_F(SaveTargets, AReplacedFileKeepsItsUserAttributes) {
+  TempFolder Here;
+  std::string Path = Here / "report.txt";
+  WriteBytes(Path, EARLIER);
+  const std::string Note = "checked by the bank", Empty = "";
+  if (setxattr(Path.c_str(), "user.note", Note.data(), Note.size(), 0) != 0)
+    GTEST_SKIP() << "the temporary folder's file system keeps no user attributes";
+  ASSERT_EQ(setxattr(Path.c_str(), "user.empty", Empty.data(), 0, 0), 0);
+  struct stat Before;
+  ASSERT_EQ(stat(Path.c_str(), &Before), 0);
+  SAVED Saved = Save(Path);
+  EXPECT_TRUE(Saved.fSaved) << Saved.Reason;
+  struct stat After;
+  ASSERT_EQ(stat(Path.c_str(), &After), 0);
+  EXPECT_NE(After.st_ino, Before.st_ino) << "replaced by a new file";
+  char Value[64];
+  ssize_t Size = getxattr(Path.c_str(), "user.note", Value, sizeof Value);
+  ASSERT_GE(Size, 0);
+  EXPECT_EQ(std::string(Value, (std::size_t)Size), Note);
+  EXPECT_EQ(getxattr(Path.c_str(), "user.empty", Value, sizeof Value), 0);
+  EXPECT_EQ(ReadFile(Path), REPORT);
 }
 
 TEST_F(SaveTargets, LinksStayAndTheFileTheyNameIsReplaced) {
