@@ -42,7 +42,7 @@ int ReadPlan(const CLIARGS *Args, const MORT *Mort, CDATE Start, LONG Count, CEN
     const EXTRAONCE *Extra = &Args->ExtraOnce[I];
     LONG Row = ((LONG)Extra->Month.year - Start.year) * 12 + Extra->Month.month - First;
     if (Row < 0) {
-      char Month[MONTH_TEXT_MAX + 16], FirstMonth[MONTH_TEXT_MAX];
+      char Month[MONTH_TEXT_MAX], FirstMonth[MONTH_TEXT_MAX];
       FormatMonth(Extra->Month, Month);
       FormatMonth(CDATE{1, (UCHAR)First, Start.year}, FirstMonth);
       std::fprintf(stderr, "korvane-cli: --extra-once %s falls before the first payment, %s\n%s", Month, FirstMonth,

@@ -20,18 +20,6 @@ PROGRAMRUN RunBatch(const std::string &Input, const std::vector<std::string> &Op
   return RunProgram(KORVANE_CLI, Args);
 }
 
-std::vector<std::string> Lines(const std::string &Text) {
-  std::vector<std::string> All;
-  for (std::size_t Start = 0; Start < Text.size();) {
-    std::size_t End = Text.find("\r\n", Start);
-    if (End == std::string::npos)
-      End = Text.size();
-    All.push_back(Text.substr(Start, End - Start));
-    Start = End + 2;
-  }
-  return All;
-}
-
 TEST(BatchRounding, RowsFollowTheLendersSchedule) {
   PROGRAMRUN Got = RunBatch("solve,principal,apr,payment,extra\n"
                             "payment,162000,3.875,,\n"
@@ -41,7 +29,7 @@ TEST(BatchRounding, RowsFollowTheLendersSchedule) {
                             {"--rounding", "cents"});
   EXPECT_EQ(Got.Exit, 1);
   EXPECT_EQ(Got.Err, "");
-  std::vector<std::string> All = Lines(Got.Out);
+  std::vector<std::string> All = CrLfLines(Got.Out);
   ASSERT_EQ(All.size(), 5u);
   EXPECT_EQ(All[1], "payment,162000.00,3.875,360,761.78,2025-02,2055-01,112243.70,ok,");
   EXPECT_EQ(All[2], "payment,162000.00,3.875,360,761.78,2025-02,2045-05,72204.95,ok,");
@@ -86,15 +74,15 @@ TEST(BatchRounding, EachRowIsItsSingleRun) {
 TEST(BatchRounding, ExtrasNeedTheLendersSchedule) {
   PROGRAMRUN Line = RunBatch("principal,apr,extra\n100000,6,100\n100000,6,\n100000,6,0\n", {"--solve", "payment"});
   EXPECT_EQ(Line.Exit, 1);
-  std::vector<std::string> All = Lines(Line.Out);
+  std::vector<std::string> All = CrLfLines(Line.Out);
   ASSERT_EQ(All.size(), 4u);
   EXPECT_EQ(All[1], "payment,,,,,,,,invalid,line 2: extra needs --rounding cents");
   EXPECT_EQ(All[2], "payment,100000.00,6.000,360,599.55,2025-02,2055-01,115838.19,ok,");
   EXPECT_EQ(All[3], All[2]);
 
   PROGRAMRUN Bad = RunBatch("principal,apr,extra\n100000,6,-1\n", {"--solve", "payment", "--rounding", "cents"});
-  EXPECT_EQ(Lines(Bad.Out).at(1), "payment,,,,,,,,invalid,\"line 2: extra takes an amount from 0 to "
-                                  "100000000000.00 with at most two decimals, not -1\"");
+  EXPECT_EQ(CrLfLines(Bad.Out).at(1), "payment,,,,,,,,invalid,\"line 2: extra takes an amount from 0 to "
+                                      "100000000000.00 with at most two decimals, not -1\"");
 
   static const struct {
     std::vector<std::string> Options;

@@ -17,18 +17,6 @@ PROGRAMRUN RunCli(const std::vector<std::string> &Args, Stdout Where = Stdout::C
   return RunProgram(KORVANE_CLI, Args, Setup);
 }
 
-std::vector<std::string> Lines(const std::string &Text) {
-  std::vector<std::string> All;
-  for (std::size_t Start = 0; Start < Text.size();) {
-    std::size_t End = Text.find("\r\n", Start);
-    if (End == std::string::npos)
-      End = Text.size();
-    All.push_back(Text.substr(Start, End - Start));
-    Start = End + 2;
-  }
-  return All;
-}
-
 const char USAGE_LINE[] =
     "usage: korvane-cli --solve MODE [--principal TEXT] [--apr TEXT] [--months N] [--payment TEXT]\n";
 
@@ -52,7 +40,7 @@ TEST(KorvaneCli, WritesTheExampleReportByteForByte) {
   const std::string Last = "Jan 2055        596.57        2.98                0.00       115838.19\r\n";
   ASSERT_GT(Got.Out.size(), Last.size());
   EXPECT_EQ(Got.Out.substr(Got.Out.size() - Last.size()), Last);
-  EXPECT_EQ(Lines(Got.Out).size(), 6u + 360u);
+  EXPECT_EQ(CrLfLines(Got.Out).size(), 6u + 360u);
 }
 
 TEST(KorvaneCli, SolvesEachQuantityAsTheDialogDoes) {
@@ -103,7 +91,7 @@ TEST(KorvaneCli, SolvesEachQuantityAsTheDialogDoes) {
     PROGRAMRUN Got = RunCli(Args);
     EXPECT_EQ(Got.Exit, 0);
     EXPECT_EQ(Got.Err, Case.Err);
-    std::vector<std::string> All = Lines(Got.Out);
+    std::vector<std::string> All = CrLfLines(Got.Out);
     ASSERT_EQ(All.size(), 6 + Case.Rows);
     EXPECT_EQ(All[2], Case.Summary);
     if (Case.LastRow) {
@@ -221,7 +209,7 @@ TEST(KorvaneCli, FirstPaymentDefaultsToNextMonth) {
   localtime_r(&Now, &Local);
   int Month = (Local.tm_mon + 1) % 12, Year = Local.tm_year + 1900 + (Local.tm_mon == 11);
   PROGRAMRUN Got = RunCli({"--solve", "payment", "--principal", "1000", "--months", "1"});
-  std::vector<std::string> All = Lines(Got.Out);
+  std::vector<std::string> All = CrLfLines(Got.Out);
   ASSERT_EQ(All.size(), 7u);
   EXPECT_EQ(All[6].substr(0, 8), std::string(Names[Month]) + " " + std::to_string(Year));
 }

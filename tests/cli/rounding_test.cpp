@@ -14,18 +14,6 @@ PROGRAMRUN RunCli(const std::vector<std::string> &Args) {
   return RunProgram(KORVANE_CLI, Args);
 }
 
-std::vector<std::string> Lines(const std::string &Text) {
-  std::vector<std::string> All;
-  for (std::size_t Start = 0; Start < Text.size();) {
-    std::size_t End = Text.find("\r\n", Start);
-    if (End == std::string::npos)
-      End = Text.size();
-    All.push_back(Text.substr(Start, End - Start));
-    Start = End + 2;
-  }
-  return All;
-}
-
 std::vector<std::string> Loan(const char *Principal, const char *APR, std::vector<std::string> More) {
   std::vector<std::string> Args = {"--solve", "payment", "--principal",     Principal,
                                    "--apr",   APR,       "--first-payment", "2025-02"};
@@ -74,7 +62,7 @@ TEST(Rounding, CentsMatchesPublishedFigures) {
     PROGRAMRUN Got = RunCli(Loan(Case.Principal, Case.APR, {"--rounding", "cents", "--format", "csv"}));
     EXPECT_EQ(Got.Exit, 0);
     EXPECT_EQ(Got.Err, "");
-    std::vector<std::string> All = Lines(Got.Out);
+    std::vector<std::string> All = CrLfLines(Got.Out);
     ASSERT_EQ(All.size(), 361u);
     EXPECT_EQ(All[0], "month,payment,principal,interest,remaining_principal,total_interest");
     EXPECT_EQ(All[Case.Line], Case.Row);
@@ -92,7 +80,7 @@ TEST(Rounding, CentsReportAndJsonShowThePayment) {
                            "----------------------------------------------------------------------------------\r\n"
                            "Feb 2025        761.78      238.65      523.13           161761.35          523.13\r\n";
   EXPECT_EQ(Text.Out.substr(0, Head.size()), Head);
-  EXPECT_EQ(Lines(Text.Out).back(),
+  EXPECT_EQ(CrLfLines(Text.Out).back(),
             "Jan 2055        764.68      762.22        2.46                0.00       112243.70");
 
   PROGRAMRUN Json = RunCli(Loan("162000", "3.875", {"--rounding", "cents", "--format", "json"}));
@@ -126,7 +114,7 @@ TEST(Rounding, CentsRowsAddUp) {
     Args.insert(Args.end(), {"--rounding", "cents", "--format", "csv"});
     PROGRAMRUN Got = RunCli(Args);
     ASSERT_EQ(Got.Exit, 0) << Got.Err;
-    std::vector<std::string> All = Lines(Got.Out);
+    std::vector<std::string> All = CrLfLines(Got.Out);
     ASSERT_GT(All.size(), 1u);
     long long Paid = 0;
     std::vector<std::string> Row;
@@ -158,13 +146,13 @@ TEST(Rounding, ByYearSumsTheMonthsAsWritten) {
     SCOPED_TRACE(Case.Row);
     PROGRAMRUN Got = RunCli(Loan("162000", "3.875", {"--rounding", Case.Rounding, "--by", "year", "--format", "csv"}));
     EXPECT_EQ(Got.Exit, 0);
-    std::vector<std::string> All = Lines(Got.Out);
+    std::vector<std::string> All = CrLfLines(Got.Out);
     ASSERT_EQ(All.size(), 32u);
     EXPECT_EQ(All[0], "year,payments,paid,principal,interest,remaining_principal,total_interest");
     EXPECT_EQ(All[Case.Line], Case.Row);
   }
   PROGRAMRUN Text = RunCli(Loan("162000", "3.875", {"--rounding", "cents", "--by", "year"}));
-  std::vector<std::string> All = Lines(Text.Out);
+  std::vector<std::string> All = CrLfLines(Text.Out);
   ASSERT_EQ(All.size(), 6u + 31u);
   EXPECT_EQ(All[4], "Year  Payments        Paid   Principal    Interest Remaining Principal  Total Interest");
   EXPECT_EQ(All[6], "2025        11     8379.58     2667.99     5711.59           159332.01         5711.59");
@@ -205,7 +193,7 @@ TEST(Rounding, ExtraPaymentsGoToPrincipal) {
     PROGRAMRUN Got = RunCli(Args);
     EXPECT_EQ(Got.Exit, 0);
     EXPECT_EQ(Got.Err, "");
-    std::vector<std::string> All = Lines(Got.Out);
+    std::vector<std::string> All = CrLfLines(Got.Out);
     ASSERT_EQ(All.size(), Case.Rows + 1);
     EXPECT_EQ(All[0], "month,payment,principal,interest,remaining_principal,total_interest,extra");
     EXPECT_EQ(All[Case.Line], Case.Row);

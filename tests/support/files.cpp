@@ -47,3 +47,15 @@ std::string ReadFile(const std::string &Path) {
   Bytes << File.rdbuf();
   return Bytes.str();
 }
+
+std::vector<std::string> CrLfLines(const std::string &Text) {
+  std::vector<std::string> All;
+  for (std::size_t Start = 0; Start < Text.size();) {
+    std::size_t End = Text.find("\r\n", Start);
+    if (End == std::string::npos)
+      End = Text.size();
+    All.push_back(Text.substr(Start, End - Start));
+    Start = End + 2;
+  }
+  return All;
+}

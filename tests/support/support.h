@@ -39,6 +39,11 @@ const std::string &PrivateFontFamily();
 // A file's bytes, or "<missing>" when it cannot be opened.
 std::string ReadFile(const std::string &Path);
 
+// The lines of a report or CSV text, each without its CR LF; a last line
+// without one counts too.
+//   "a\r\nb\r\n" -> {"a", "b"}     "a\r\nb" -> {"a", "b"}
+std::vector<std::string> CrLfLines(const std::string &Text);
+
 // Where a started program's standard output goes: captured, /dev/full,
 // closed, a pipe whose reader has already gone, or captured through a
 // non-blocking pipe whose reader starts late (the program finds it full).
