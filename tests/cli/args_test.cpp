@@ -156,6 +156,60 @@ TEST(ParseArgs, ReadsTheFirstPaymentMonth) {
   }
 }
 
+TEST(ParseArgs, ReadsExtraAmountsExactly) {
+  static const struct {
+    const char *Text;
+    BOOL fRead;
+    CENTS Cents;
+  } Cases[] = {
+      {"100",             TRUE,  10000      },
+      {"0.5",             TRUE,  50         },
+      {"0",               TRUE,  0          },
+      {"250.05",          TRUE,  25005      },
+      {"7.",              TRUE,  700        },
+      {"100000000000.00", TRUE,  CENTS_LIMIT},
+      {"100000000000.01", FALSE, 0          },
+      {"1000000000000",   FALSE, 0          },
+      {"-5",              FALSE, 0          },
+      {"+5",              FALSE, 0          },
+      {"1.234",           FALSE, 0          },
+      {".5",              FALSE, 0          },
+      {"1e3",             FALSE, 0          },
+      {"1,000",           FALSE, 0          },
+      {"",                FALSE, 0          },
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Text);
+    CENTS Cents = 0;
+    EXPECT_EQ(ParseAmount(Case.Text, &Cents), Case.fRead);
+    EXPECT_EQ(Cents, Case.Cents);
+  }
+}
+
+TEST(ParseArgs, CollectsTheExtraPayments) {
+  CLIARGS Args;
+  char Reason[CLI_REASON_MAX];
+  ASSERT_TRUE(Parse({"--solve", "payment", "--rounding=cents", "--by", "year", "--extra", "50", "--extra-once",
+                     "2026-03=1000", "--extra-once=2027-12=0.01", "--recast"},
+                    &Args, Reason));
+  EXPECT_EQ(Args.Rounding, ROUNDING_CENTS);
+  EXPECT_EQ(Args.Period, PERIOD_YEAR);
+  EXPECT_EQ(Args.Extra, 5000);
+  EXPECT_TRUE(Args.fRecast);
+  ASSERT_EQ(Args.ExtraOnceCount, 2);
+  EXPECT_EQ(Args.ExtraOnce[0].Month.year, 2026);
+  EXPECT_EQ(Args.ExtraOnce[0].Month.month, 3);
+  EXPECT_EQ(Args.ExtraOnce[0].Amount, 100000);
+  EXPECT_EQ(Args.ExtraOnce[1].Month.year, 2027);
+  EXPECT_EQ(Args.ExtraOnce[1].Amount, 1);
+
+  std::vector<const char *> Many = {"--solve", "payment", "--rounding", "cents"};
+  for (LONG I = 0; I <= EXTRA_ONCE_MAX; ++I)
+    Many.insert(Many.end(), {"--extra-once", "2030-01=1"});
+  EXPECT_FALSE(Parse(Many, &Args, Reason));
+  EXPECT_STREQ(Reason, "--extra-once is taken at most 600 times, not again for 2030-01=1");
+}
+
 TEST(ParseArgs, LongBadValueStaysWithinTheReason) {
   CLIARGS Args;
   char Reason[CLI_REASON_MAX];
