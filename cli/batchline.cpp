@@ -305,9 +305,10 @@ void PutCopiedField(SINK *Sink, const char *Text) {
   PutCsvField(Sink, Guarded);
 }
 
+// A text copied from the input: guarded in CSV, as it is in JSON.
 void PutCopiedText(SINK *Sink, FORMAT Format, const char *Text) {
   if (Format == FORMAT_JSON)
-    PutJsonString(Sink, Text);
+    PutText(Sink, Format, Text);
   else
     PutCopiedField(Sink, Text);
 }

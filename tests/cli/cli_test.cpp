@@ -168,6 +168,7 @@ TEST(KorvaneCli, BadArgumentsPrintAReasonAndTheUsage) {
       {{},                                                    "missing --solve MODE"                                },
       {{"--principal", "5"},                                  "missing --solve MODE"                                },
       {{"--solve", "rate"},                                   "unknown mode: rate"                                  },
+      {{"--solve", "payment", "--keep", "id"},                "--keep is for a batch (--batch FILE)"                },
       {{"--solve"},                                           "missing value after --solve"                         },
       {{"--solve", "payment", "--term", "5"},                 "unknown argument: --term"                            },
       {{"--solve", "payment", "360"},                         "unknown argument: 360"                               },
