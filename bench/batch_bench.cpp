@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -149,8 +151,172 @@ void BM_Batch(benchmark::State &State) {
   State.counters["jobs"] = Jobs > 0 ? Jobs : Processors;
 }
 
+// NumPy's amortization of the same loans (bench/numpy_batch.py), in one
+// Python process that stays up and runs once for each line it is sent, so
+// that each of its runs follows one of the batch's within milliseconds.
+struct NumPyRunner {
+  pid_t Pid = -1;
+  std::FILE *To = nullptr;
+  std::FILE *From = nullptr;
+};
+
+bool StartNumPy(NumPyRunner &Runner) {
+  int ToChild[2], FromChild[2];
+  if (pipe(ToChild) != 0)
+    return false;
+  if (pipe(FromChild) != 0) {
+    close(ToChild[0]);
+    close(ToChild[1]);
+    return false;
+  }
+  Runner.Pid = fork();
+  if (Runner.Pid == 0) {
+    dup2(ToChild[0], 0);
+    dup2(FromChild[1], 1);
+    close(ToChild[1]);
+    close(FromChild[0]);
+    execl("/usr/bin/python3", "python3", KORVANE_NUMPY_BATCH, BatchFile().c_str(), "--serve", (char *)nullptr);
+    _exit(127);
+  }
+  close(ToChild[0]);
+  close(FromChild[1]);
+  Runner.To = fdopen(ToChild[1], "w");
+  Runner.From = fdopen(FromChild[0], "r");
+  return Runner.Pid > 0 && Runner.To && Runner.From;
+}
+
+// One run: the seconds of the whole amortization and of its monthly steps;
+// false when the reference is not there (no Python or no NumPy).
+bool RunNumPy(NumPyRunner &Runner, double &Whole, double &Loop) {
+  char Line[128];
+  if (std::fputs("run\n", Runner.To) < 0 || std::fflush(Runner.To) != 0 || !std::fgets(Line, sizeof Line, Runner.From))
+    return false;
+  char *End = nullptr;
+  Whole = std::strtod(Line, &End);
+  Loop = std::strtod(End, nullptr);
+  return Whole > 0 && Loop > 0;
+}
+
+void StopNumPy(NumPyRunner &Runner) {
+  if (Runner.To)
+    std::fclose(Runner.To);
+  if (Runner.From)
+    std::fclose(Runner.From);
+  if (Runner.Pid > 0)
+    waitpid(Runner.Pid, nullptr, 0);
+}
+
+// The same months in plain doubles, no step checked: the machine's ceiling
+// for this arithmetic on one core. The loans go in blocks that stay in the
+// first-level cache, every figure in an array of its own, so that the
+// compiler can run the loans side by side.
+struct PlainLoans {
+  std::vector<double> Principal, MonthYield, Payment, Balance, Total;
+};
+
+PlainLoans PlainLoansOf(const std::vector<LOAN> &Loans) {
+  PlainLoans Plain;
+  for (const LOAN &Loan : Loans) {
+    Plain.Principal.push_back(Loan.Principal);
+    Plain.MonthYield.push_back(Loan.MonthYield);
+    Plain.Payment.push_back(Loan.Payment);
+  }
+  Plain.Balance.resize(Loans.size());
+  Plain.Total.resize(Loans.size());
+  return Plain;
+}
+
+// Built for AVX2 as well where the compiler can, so that the ceiling is the
+// widest this processor offers.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+double
+PlainDoubleMonths(PlainLoans &Plain) {
+  constexpr std::size_t BLOCK = 256;
+  const std::size_t Count = Plain.Principal.size();
+  for (std::size_t First = 0; First < Count; First += BLOCK) {
+    const std::size_t End = std::min(Count, First + BLOCK);
+    double *Balance = Plain.Balance.data(), *Total = Plain.Total.data();
+    const double *Yield = Plain.MonthYield.data(), *Payment = Plain.Payment.data();
+    for (std::size_t I = First; I < End; ++I) {
+      Balance[I] = Plain.Principal[I];
+      Total[I] = 0.0;
+    }
+    for (int Month = 0; Month < BATCH_MONTHS; ++Month) {
+      for (std::size_t I = First; I < End; ++I) {
+        double Interest = Balance[I] * Yield[I];
+        double Left = Balance[I] + Interest - Payment[I];
+        Total[I] += Interest;
+        Balance[I] = Left < 0.0 ? 0.0 : Left;
+      }
+    }
+  }
+  return Plain.Total[0];
+}
+
+double Seconds(std::chrono::steady_clock::time_point Since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Since).count();
+}
+
+double MedianOf(std::vector<double> Values) {
+  std::sort(Values.begin(), Values.end());
+  std::size_t N = Values.size();
+  return N % 2 == 1 ? Values[N / 2] : (Values[N / 2 - 1] + Values[N / 2]) / 2;
+}
+
+// The batch on one core, NumPy's amortization of the same loans and the
+// plain double months, one run of each in turn; the ratios are taken pair
+// by pair and their median, lowest and highest reported. The benchmark's
+// own time is the batch's.
+void BM_BatchAgainstReferences(benchmark::State &State) {
+  CheckBatch(1);
+  NumPyRunner Runner;
+  if (!StartNumPy(Runner)) {
+    StopNumPy(Runner);
+    State.SkipWithError("the NumPy reference cannot start");
+    return;
+  }
+  PlainLoans Loans = PlainLoansOf(SolvedLoans(BATCH_LOANS));
+  std::vector<double> NumPy, NumPyLoop, Plain, ToNumPy, ToPlain;
+  bool Reference = true;
+  for (auto _ : State) {
+    auto Started = std::chrono::steady_clock::now();
+    RunBatch(1, "/dev/null");
+    double Batch = Seconds(Started);
+    State.SetIterationTime(Batch);
+    double Whole = 0, Loop = 0;
+    Reference = Reference && RunNumPy(Runner, Whole, Loop);
+    Started = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(PlainDoubleMonths(Loans));
+    double Months = Seconds(Started);
+    NumPy.push_back(Whole);
+    NumPyLoop.push_back(Loop);
+    Plain.push_back(Months);
+    ToNumPy.push_back(Whole / Batch);
+    ToPlain.push_back(Months / Batch);
+  }
+  StopNumPy(Runner);
+  if (!Reference) {
+    State.SkipWithError("the NumPy reference gave no figures");
+    return;
+  }
+  const double Count = (double)BATCH_LOANS;
+  State.SetItemsProcessed((std::int64_t)State.iterations() * (std::int64_t)BATCH_LOANS);
+  State.counters["numpy_loans_per_second"] = Count / MedianOf(NumPy);
+  State.counters["numpy_loop_loans_per_second"] = Count / MedianOf(NumPyLoop);
+  State.counters["plain_loan_months_per_second"] = Count * BATCH_MONTHS / MedianOf(Plain);
+  State.counters["vs_numpy"] = MedianOf(ToNumPy);
+  State.counters["vs_numpy_low"] = *std::min_element(ToNumPy.begin(), ToNumPy.end());
+  State.counters["vs_numpy_high"] = *std::max_element(ToNumPy.begin(), ToNumPy.end());
+  State.counters["vs_plain"] = MedianOf(ToPlain);
+  State.counters["vs_plain_low"] = *std::min_element(ToPlain.begin(), ToPlain.end());
+  State.counters["vs_plain_high"] = *std::max_element(ToPlain.begin(), ToPlain.end());
+}
+
 } // namespace
 
+BENCHMARK(BM_BatchAgainstReferences)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK(BM_ScheduleTotals)->ArgName("side_by_side")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // jobs:0 is the default, one thread per processor.
 BENCHMARK(BM_Batch)->ArgName("jobs")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 
 // Takes the next Size bytes of a document; Out is the caller's own pointer.
 typedef void (*PUTBYTES)(void *Out, const char *Bytes, std::size_t Size);
@@ -24,12 +23,14 @@ inline void SinkByte(SINK *Sink, char Byte) {
     Sink->Out[Sink->Length++] = Byte;
 }
 
-// In one block: what fits of Text, the same bytes as one at a time.
+// What fits of Text, the room worked out once rather than for every byte
+// (the texts are short, so a library call would cost more than the copy).
 inline void SinkText(SINK *Sink, const char *Text) {
-  const std::size_t Room = Sink->Capacity - 1 - Sink->Length;
-  const std::size_t Length = strnlen(Text, Room);
-  std::memcpy(Sink->Out + Sink->Length, Text, Length);
-  Sink->Length += Length;
+  char *Out = Sink->Out + Sink->Length;
+  char *const Last = Sink->Out + Sink->Capacity - 1;
+  while (*Text != '\0' && Out < Last)
+    *Out++ = *Text++;
+  Sink->Length = (std::size_t)(Out - Sink->Out);
 }
 
 // Terminates the text and returns its length.
