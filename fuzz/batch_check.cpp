@@ -5,6 +5,10 @@
 //     holds printable ASCII only and ends with its own line end, nowhere
 //     else; the CSV row has ten fields and closes every quote, the JSON
 //     row is one object;
+//   - a header that names an id column has it kept: the row then has an
+//     eleventh field first, which may carry the line's tabs and bytes above
+//     ASCII but no other control byte, and in CSV never starts like a
+//     formula;
 //   - a solved loan's total interest is the same bits side by side as one
 //     by one.
 #include "fuzz/checks.h"
@@ -25,6 +29,19 @@ bool Printable(const char *Text, std::size_t Length) {
   return true;
 }
 
+// What a row with a kept cell may hold: a kept cell is the input's bytes.
+bool WithoutControls(const char *Text, std::size_t Length) {
+  for (std::size_t I = 0; I < Length; ++I)
+    if (((unsigned char)Text[I] < 0x20 && Text[I] != '\t') || Text[I] == 0x7f)
+      return false;
+  return true;
+}
+
+// The first character of a CSV row's first field, its quote taken off.
+char FirstCharacter(const char *Row) {
+  return Row[0] == '"' && Row[1] != '"' ? Row[1] : Row[0];
+}
+
 // The fields of a CSV row without its line end; -1 when a quote is open.
 int CsvFields(const char *Row, std::size_t Length) {
   int Fields = 1;
@@ -39,6 +56,7 @@ int CsvFields(const char *Row, std::size_t Length) {
 }
 
 const char *CheckRow(const BATCHLOAN *Loan, FORMAT Format) {
+  const int Kept = Loan->Header->Keep->Count;
   std::vector<char> Out(BATCH_RESULT_MAX);
   std::size_t Length = FormatBatchResult(Loan, Format, Out.data());
   if (Length >= BATCH_RESULT_MAX || std::strlen(Out.data()) != Length)
@@ -49,12 +67,15 @@ const char *CheckRow(const BATCHLOAN *Loan, FORMAT Format) {
     return "a result row does not end with its line end";
   if (Format == FORMAT_JSON)
     Body += 1; // the closing brace is part of the object
-  if (!Printable(Out.data(), Body))
+  if (Kept == 0 ? !Printable(Out.data(), Body) : !WithoutControls(Out.data(), Body))
     return "a result row holds a byte that is not printable ASCII";
   if (Format == FORMAT_JSON && Out[0] != '{')
     return "a JSON row is not one object";
-  if (Format != FORMAT_JSON && CsvFields(Out.data(), Body) != 10)
-    return "a CSV row does not have ten fields";
+  if (Format != FORMAT_JSON && CsvFields(Out.data(), Body) != 10 + Kept)
+    return "a CSV row does not have ten fields and the kept ones";
+  if (Format != FORMAT_JSON && Kept > 0 && std::strchr("=+-@\t\r", FirstCharacter(Out.data())) &&
+      FirstCharacter(Out.data()) != '\0')
+    return "a kept CSV cell starts like a formula";
   return nullptr;
 }
 
@@ -66,8 +87,9 @@ const char *CheckBatch(const std::uint8_t *Data, std::size_t Size) {
   std::size_t HeaderLength = Feed ? (std::size_t)(Feed - Text) : Size;
   BATCHHEADER Header;
   char Reason[BATCH_REASON_MAX];
-  static const BATCHKEEP NoKeep = {};
-  if (!ReadBatchHeader(Text, HeaderLength, &NoKeep, &Header, Reason))
+  static const BATCHKEEP NoKeep = {}, KeepId = {1, {"id"}};
+  if (!ReadBatchHeader(Text, HeaderLength, &KeepId, &Header, Reason) &&
+      !ReadBatchHeader(Text, HeaderLength, &NoKeep, &Header, Reason))
     return Printable(Reason, std::strlen(Reason)) ? nullptr : "a header's reason is not printable ASCII";
   if (!Feed)
     return nullptr;
