@@ -262,6 +262,8 @@ typedef struct _FILEDLG {
 // origin at the lower-left corner and y growing upward. pszName is what a
 // screen reader announces for a control whose text is not its name (a
 // field, a spin button, a table); null leaves the control named by its text.
+// pszDescription is what it says after the name, such as what choosing the
+// control does; null for none.
 typedef struct _DLGTITEM {
   WINCLASS cls;
   PCSZ pszText;
@@ -272,6 +274,7 @@ typedef struct _DLGTITEM {
   SHORT cx;
   SHORT cy;
   PCSZ pszName;
+  PCSZ pszDescription;
 } DLGTITEM;
 
 // A dialog template: the frame (with its creation flags) and its children in

@@ -28,11 +28,19 @@ protected:
     WinSendMsg(hwnd, WM_CLOSE, nullptr, nullptr);
   }
   void reject() override { WinSendMsg(hwnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE)); }
-  // Another screen: the text is fitted anew.
+  // Another screen: the text is fitted anew. Once active, the focus is
+  // drawn, not only after the first key, so that a keyboard user sees from
+  // the start where typing goes.
   bool event(QEvent *Event) override {
     bool Handled = QDialog::event(Event);
     if (Event->type() == QEvent::ScreenChangeInternal) {
       FitDialogFont(WindowFromHandle(hwnd));
+    }
+    if (Event->type() == QEvent::WindowActivate && !testAttribute(Qt::WA_KeyboardFocusChange)) {
+      setAttribute(Qt::WA_KeyboardFocusChange);
+      if (QWidget *Focus = focusWidget()) {
+        Focus->update();
+      }
     }
     return Handled;
   }
@@ -129,6 +137,9 @@ void CreateControls(WINDOW *Dialog, const DLGTEMPLATE &Template, QWidget *Frame,
     Widget->setVisible(Item.flStyle & WS_VISIBLE);
     if (Item.pszName) {
       Widget->setAccessibleName(QString::fromLatin1(Item.pszName));
+    }
+    if (Item.pszDescription) {
+      Widget->setAccessibleDescription(QString::fromLatin1(Item.pszDescription));
     }
     Dialog->children.push_back(AddWindow(Control));
   }

@@ -66,6 +66,10 @@ protected:
 
 QWidget *CreateSpinButton(const DLGTITEM &, QWidget *Dialog) {
   QSpinBox *Spin = new SpinButton(Dialog);
+  // Its value is shown, typed and read in plain Latin digits without group
+  // separators, as every number text of the program is, whatever the
+  // country setting's own digits.
+  Spin->setLocale(QLocale::c());
   // A spin button without limits holds 0 until it is given some.
   Spin->setRange(0, 0);
   return Spin;

@@ -1,8 +1,9 @@
 // The resource script: the main dialog's template, as data. Coordinates
 // are dialog units, origin at the lower-left corner; the items are in
-// creation order, which is also the tab order. The last column names the
-// controls that show no text of their own for screen readers: each field
-// after the radio button that is its caption.
+// creation order, which is also the tab order. The last two columns are
+// for screen readers: the names of the controls that show no text of their
+// own (each field after the radio button that is its caption, the months
+// in words rather than "#"), and what choosing each radio button does.
 #include "ui/Dialogs.h"
 #include "ui/KorvaneRC.h"
 
@@ -14,19 +15,24 @@ constexpr ULONG BUTTON = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 constexpr ULONG SPIN = WS_VISIBLE | WS_TABSTOP | SPBS_MASTER | SPBS_NUMERICONLY;
 constexpr ULONG TABLE = WS_VISIBLE | WS_TABSTOP | CCS_SINGLESEL | CCS_MINIRECORDCORE;
 
+constexpr char SOLVES_PRINCIPAL[] = "Choosing it makes the principal the quantity that Compute solves for.";
+constexpr char SOLVES_APR[] = "Choosing it makes the APR the quantity that Compute solves for.";
+constexpr char SOLVES_MONTHS[] = "Choosing it makes the number of months the quantity that Compute solves for.";
+constexpr char SOLVES_PAYMENT[] = "Choosing it makes the payment the quantity that Compute solves for.";
+
 const DLGTITEM MainItems[] = {
-    {WC_BUTTON,     "Principal",   RB_PRINCIPAL, RADIO | WS_GROUP,     4,   239, 61,  10,  nullptr                },
-    {WC_BUTTON,     "APR",         RB_APR,       RADIO,                68,  239, 49,  10,  nullptr                },
-    {WC_BUTTON,     "# of Months", RB_MONTHS,    RADIO,                127, 239, 56,  10,  nullptr                },
-    {WC_BUTTON,     "Payment",     RB_PAYMENT,   RADIO,                194, 239, 50,  10,  nullptr                },
-    {WC_ENTRYFIELD, "",            EF_PRINCIPAL, FIELD,                4,   226, 54,  8,   "Principal"            },
-    {WC_ENTRYFIELD, "",            EF_APR,       FIELD,                67,  226, 48,  8,   "APR"                  },
-    {WC_SPINBUTTON, "",            SPB_MONTHS,   SPIN,                 125, 224, 61,  12,  "# of Months"          },
-    {WC_ENTRYFIELD, "",            EF_PAYMENT,   FIELD,                198, 226, 45,  8,   "Payment"              },
-    {WC_BUTTON,     "Compute",     PB_COMPUTE,   BUTTON,               256, 240, 40,  11,  nullptr                },
-    {WC_BUTTON,     "Save",        PB_SAVE,      BUTTON | WS_DISABLED, 256, 229, 40,  11,  nullptr                },
-    {WC_CONTAINER,  "",            CNR_SCHEDULE, TABLE,                0,   0,   305, 218, "Amortization schedule"},
-    {WC_BUTTON,     "Exit",        DID_OK,       BUTTON,               256, 218, 40,  11,  nullptr                },
+    {WC_BUTTON,     "Principal",   RB_PRINCIPAL, RADIO | WS_GROUP,     4,   239, 61,  10,  nullptr,                 SOLVES_PRINCIPAL},
+    {WC_BUTTON,     "APR",         RB_APR,       RADIO,                68,  239, 49,  10,  nullptr,                 SOLVES_APR      },
+    {WC_BUTTON,     "# of Months", RB_MONTHS,    RADIO,                127, 239, 56,  10,  nullptr,                 SOLVES_MONTHS   },
+    {WC_BUTTON,     "Payment",     RB_PAYMENT,   RADIO,                194, 239, 50,  10,  nullptr,                 SOLVES_PAYMENT  },
+    {WC_ENTRYFIELD, "",            EF_PRINCIPAL, FIELD,                4,   226, 54,  8,   "Principal",             nullptr         },
+    {WC_ENTRYFIELD, "",            EF_APR,       FIELD,                67,  226, 48,  8,   "APR",                   nullptr         },
+    {WC_SPINBUTTON, "",            SPB_MONTHS,   SPIN,                 125, 224, 61,  12,  "Number of months",      nullptr         },
+    {WC_ENTRYFIELD, "",            EF_PAYMENT,   FIELD,                198, 226, 45,  8,   "Payment",               nullptr         },
+    {WC_BUTTON,     "Compute",     PB_COMPUTE,   BUTTON,               256, 240, 40,  11,  nullptr,                 nullptr         },
+    {WC_BUTTON,     "Save",        PB_SAVE,      BUTTON | WS_DISABLED, 256, 229, 40,  11,  nullptr,                 nullptr         },
+    {WC_CONTAINER,  "",            CNR_SCHEDULE, TABLE,                0,   0,   305, 218, "Amortization schedule", nullptr         },
+    {WC_BUTTON,     "Exit",        DID_OK,       BUTTON,               256, 218, 40,  11,  nullptr,                 nullptr         },
 };
 
 const DLGTEMPLATE MainDialog = {

@@ -1,12 +1,17 @@
 // What a screen reader is told about each control, read through the
 // toolkit's accessibility interface: radio buttons with their checked
-// state, fields named by the quantity they hold, a named table with its
-// column titles, and buttons named by their texts.
+// state and what choosing them does, fields named by the quantity they
+// hold, a named table with its column titles, and buttons named by their
+// texts; and the focus is drawn from the start.
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QApplication>
+#include <QStyleOption>
 #include <QTableView>
 
 #include "dialog/gui_harness.h"
+#include "platform/pmtest_qt.h"
 
 namespace {
 
@@ -29,7 +34,7 @@ TEST_F(GuiTest, EveryControlHasTheRoleAndNameAPersonExpects) {
       {RB_PAYMENT,   QAccessible::RadioButton,  "Payment"              },
       {EF_PRINCIPAL, QAccessible::EditableText, "Principal"            },
       {EF_APR,       QAccessible::EditableText, "APR"                  },
-      {SPB_MONTHS,   QAccessible::SpinBox,      "# of Months"          },
+      {SPB_MONTHS,   QAccessible::SpinBox,      "Number of months"     },
       {EF_PAYMENT,   QAccessible::EditableText, "Payment"              },
       {PB_COMPUTE,   QAccessible::Button,       "Compute"              },
       {PB_SAVE,      QAccessible::Button,       "Save"                 },
@@ -84,5 +89,41 @@ TEST_F(GuiTest, TableTellsItsColumnTitlesAndCells) {
     QAccessibleInterface *FirstInterest = Table->cellAt(0, 2);
     ASSERT_NE(FirstInterest, nullptr);
     EXPECT_EQ(FirstInterest->text(QAccessible::Name).toStdString(), "500.00");
+  });
+}
+
+TEST_F(GuiTest, RadioButtonsSayThatChoosingThemPicksTheUnknown) {
+  struct CASE {
+    ULONG Id;
+    const char *Quantity;
+  };
+  const CASE Cases[] = {
+      {RB_PRINCIPAL, "the principal"       },
+      {RB_APR,       "the APR"             },
+      {RB_MONTHS,    "the number of months"},
+      {RB_PAYMENT,   "the payment"         },
+  };
+  RunDialog([&Cases](HWND Dialog) {
+    for (const CASE &Case : Cases) {
+      SCOPED_TRACE(Case.Quantity);
+      std::string Description = Accessible(Dialog, Case.Id)->text(QAccessible::Description).toStdString();
+      EXPECT_NE(Description.find(Case.Quantity), std::string::npos) << Description;
+      EXPECT_NE(Description.find("Compute solves for"), std::string::npos) << Description;
+    }
+    // The label on screen stays as the template has it.
+    EXPECT_EQ(ControlAs<QAbstractButton>(Dialog, RB_MONTHS)->text().toStdString(), "# of Months");
+  });
+}
+
+TEST_F(GuiTest, TheFocusIsDrawnFromTheStart) {
+  RunDialog([](HWND Dialog) {
+    QWidget *Focus = QApplication::focusWidget();
+    ASSERT_NE(Focus, nullptr);
+    EXPECT_EQ(Focus->window(), PmTestWidget(Dialog));
+    // The state the style draws the focused control with.
+    QStyleOption Option;
+    Option.initFrom(Focus);
+    EXPECT_TRUE(Option.state & QStyle::State_HasFocus);
+    EXPECT_TRUE(Option.state & QStyle::State_KeyboardFocusChange);
   });
 }

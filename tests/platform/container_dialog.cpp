@@ -12,7 +12,8 @@ namespace {
 constexpr USHORT DLG_TEST = 1;
 
 const DLGTITEM Items[] = {
-    {WC_CONTAINER, "", CNR_TEST, WS_VISIBLE | WS_TABSTOP | CCS_SINGLESEL | CCS_MINIRECORDCORE, 0, 0, 200, 100, "Rows"},
+    {WC_CONTAINER, "", CNR_TEST, WS_VISIBLE | WS_TABSTOP | CCS_SINGLESEL | CCS_MINIRECORDCORE, 0, 0, 200, 100, "Rows",
+     nullptr},
 };
 
 const DLGTEMPLATE Dialog = {
