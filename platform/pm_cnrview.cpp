@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/pm_container.h"
@@ -24,6 +25,24 @@ ULONG ColumnFlags(const CONTAINER *Container, int Column) {
 QString CellText(const ROW &Row, const FIELDINFO *Field) {
   const char *Text = CellBytes(Row, Field);
   return Text ? QString::fromLatin1(Text) : QString();
+}
+
+QString TitleText(const FIELDINFO *Field) {
+  // Titles are referenced, not copied: read where the caller keeps them.
+  const char *Title = static_cast<const char *>(Field->pTitleData);
+  return Title ? QString::fromLatin1(Title) : QString();
+}
+
+// Appends one line of copied text: each column's text as Text gives it,
+// between tabs, and a line end.
+template <typename TEXT> void AppendLine(QString *Copied, const CONTAINER *Container, TEXT Text) {
+  for (std::size_t Column = 0; Column < Container->columns.size(); ++Column) {
+    if (Column) {
+      *Copied += u'\t';
+    }
+    *Copied += Text(Container->columns[Column]);
+  }
+  *Copied += u'\n';
 }
 
 class ContainerModel : public QAbstractTableModel {
@@ -48,9 +67,7 @@ public:
         static_cast<std::size_t>(Section) >= Container->columns.size()) {
       return QVariant();
     }
-    // Titles are referenced, not copied: read where the caller keeps them.
-    const char *Title = static_cast<const char *>(Container->columns[static_cast<std::size_t>(Section)]->pTitleData);
-    return Title ? QString::fromLatin1(Title) : QString();
+    return TitleText(Container->columns[static_cast<std::size_t>(Section)]);
   }
   void BeginChange() { beginResetModel(); }
   void EndChange() { endResetModel(); }
@@ -109,8 +126,10 @@ private:
 };
 
 // The table as the keyboard meets it: Tab and Shift+Tab leave it (the
-// arrows, Page keys, Home and End move inside), and Ctrl+C copies the
-// selected row as its texts between tabs, with a line end.
+// arrows, Page keys, Home and End move inside). Ctrl+A selects every row,
+// the one way to select more than one; Ctrl+C copies the selection as lines
+// of texts between tabs, each with a line end, for a spreadsheet: one row
+// alone, or the column titles and then every selected row.
 class ContainerView : public QTableView {
 public:
   ContainerView(CONTAINER *Container, QWidget *Parent) : QTableView(Parent), Container(Container) {
@@ -120,7 +139,12 @@ public:
 protected:
   void keyPressEvent(QKeyEvent *Event) override {
     if (Event->matches(QKeySequence::Copy)) {
-      CopySelectedRow();
+      CopySelection();
+      Event->accept();
+      return;
+    }
+    if (Event->matches(QKeySequence::SelectAll)) {
+      SelectEveryRow();
       Event->accept();
       return;
     }
@@ -137,17 +161,34 @@ protected:
   }
 
 private:
-  void CopySelectedRow() {
-    const QModelIndexList Selected = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+  // The selection mode allows one row; the selection model itself takes
+  // any, so every row is selected through it, in one range.
+  void SelectEveryRow() {
+    int Rows = model()->rowCount();
+    int Columns = model()->columnCount();
+    if (Rows == 0 || Columns == 0 || !selectionModel()) {
+      return;
+    }
+    QItemSelection Every(model()->index(0, 0), model()->index(Rows - 1, Columns - 1));
+    selectionModel()->select(Every, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+
+  void CopySelection() {
+    QModelIndexList Selected = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
     if (Selected.isEmpty()) {
       return;
     }
-    const ROW &Row = Container->rows[static_cast<std::size_t>(Selected.front().row())];
-    QString Line;
-    for (std::size_t Column = 0; Column < Container->columns.size(); ++Column) {
-      Line += (Column ? QStringLiteral("\t") : QString()) + CellText(Row, Container->columns[Column]);
+    std::sort(Selected.begin(), Selected.end(),
+              [](const QModelIndex &A, const QModelIndex &B) { return A.row() < B.row(); });
+    QString Copied;
+    if (Selected.size() > 1) {
+      AppendLine(&Copied, Container, TitleText);
     }
-    QGuiApplication::clipboard()->setText(Line + u'\n');
+    for (const QModelIndex &Index : Selected) {
+      const ROW &Row = Container->rows[static_cast<std::size_t>(Index.row())];
+      AppendLine(&Copied, Container, [&Row](const FIELDINFO *Field) { return CellText(Row, Field); });
+    }
+    QGuiApplication::clipboard()->setText(Copied);
   }
 
   CONTAINER *Container;

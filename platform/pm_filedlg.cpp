@@ -26,7 +26,35 @@ QString OfferedName(const char *szFullFile) {
   return Name.contains('*') || Name.contains('?') ? QString() : Name;
 }
 
+constexpr char TEXT_FILTER[] = "Text files (*.txt)";
+constexpr char ALL_FILTER[] = "All files (*)";
+
+// Completes the typed name before the dialog asks about replacing a file,
+// so that the question names the file that will be written.
+class SaveAsDialog : public QFileDialog {
+public:
+  SaveAsDialog(QWidget *Owner, const QString &Title) : QFileDialog(Owner, Title) {}
+
+protected:
+  void accept() override {
+    CompleteSaveName(this);
+    QFileDialog::accept();
+  }
+};
+
 } // namespace
+
+void CompleteSaveName(QFileDialog *Dialog) {
+  const QStringList Typed = Dialog->selectedFiles();
+  if (Typed.size() != 1 || Dialog->selectedNameFilter() != QLatin1String(TEXT_FILTER)) {
+    return;
+  }
+  QFileInfo Name(Typed.first());
+  if (Name.fileName().isEmpty() || Name.fileName().contains(u'.') || Name.exists() || Name.isSymLink()) {
+    return;
+  }
+  Dialog->selectFile(Typed.first() + QStringLiteral(".txt"));
+}
 
 void ForgetSaveFolder() {
   SaveFolder.clear();
@@ -42,12 +70,12 @@ HWND WinFileDlg(HWND, HWND hwndOwner, PFILEDLG pfild) {
     return NULLHANDLE;
   }
   WINDOW *Owner = WindowFromHandle(hwndOwner);
-  QFileDialog Dialog(Owner ? Owner->widget.data() : nullptr,
-                     QString::fromLatin1(pfild->pszTitle ? pfild->pszTitle : "Save As"));
+  SaveAsDialog Dialog(Owner ? Owner->widget.data() : nullptr,
+                      QString::fromLatin1(pfild->pszTitle ? pfild->pszTitle : "Save As"));
   Dialog.setOption(QFileDialog::DontUseNativeDialog);
   Dialog.setAcceptMode(QFileDialog::AcceptSave);
   Dialog.setFileMode(QFileDialog::AnyFile);
-  Dialog.setNameFilters({QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")});
+  Dialog.setNameFilters({QString::fromLatin1(TEXT_FILTER), QString::fromLatin1(ALL_FILTER)});
   Dialog.setWindowModality(Qt::ApplicationModal);
   if (!SaveFolder.isEmpty()) {
     Dialog.setDirectory(SaveFolder);

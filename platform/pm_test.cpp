@@ -1,8 +1,10 @@
 // The test seams: answers queued for the next modal boxes, given to the
 // real widgets once they are the active modal widget.
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -23,6 +25,7 @@ struct SEAMS {
   bool fFileDlgCancel = false;
   bool fFileDlgReplace = true;
   std::string FileDlgPath;
+  std::string FileDlgFilter;
   std::vector<PMTEST_FILEDLG> FileDlgs;
   int cMessageBoxes = 0;
   std::vector<PMTEST_MSGBOX> MessageBoxes;
@@ -56,6 +59,15 @@ ULONG IconStyle(QMessageBox::Icon Icon) {
   }
 }
 
+// Moves the list of file types down, a key at a time, to Filter.
+void PickFilter(QFileDialog *Dialog, const QString &Filter) {
+  auto *Types = Dialog->findChild<QComboBox *>("fileTypeCombo");
+  for (int Step = 0; Types && !Filter.isEmpty() && Types->currentText() != Filter && Step < Types->count(); ++Step) {
+    QKeyEvent Down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(Types, &Down);
+  }
+}
+
 } // namespace
 
 void ArmMessageBoxAnswer() {
@@ -78,7 +90,8 @@ void ArmFileDlgAnswer() {
   bool Cancel = Seams().fFileDlgCancel;
   bool Replace = Seams().fFileDlgReplace;
   QString Path = QString::fromStdString(Seams().FileDlgPath);
-  AnswerWhenModal<QFileDialog>([Cancel, Replace, Path](QFileDialog *Dialog) {
+  QString Filter = QString::fromStdString(Seams().FileDlgFilter);
+  AnswerWhenModal<QFileDialog>([Cancel, Replace, Path, Filter](QFileDialog *Dialog) {
     QLineEdit *Name = Dialog->findChild<QLineEdit *>("fileNameEdit");
     PMTEST_FILEDLG Shown{Dialog->windowTitle().toStdString(),
                          Name ? Name->text().toStdString() : std::string(),
@@ -93,8 +106,11 @@ void ArmFileDlgAnswer() {
       Dialog->reject();
       return;
     }
+    PickFilter(Dialog, Filter);
     Name->setText(Path);
-    QFileInfo Target(Dialog->directory(), Path);
+    // As the dialog completes the name before it asks.
+    CompleteSaveName(Dialog);
+    QFileInfo Target(Dialog->selectedFiles().value(0));
     if (Target.exists() && !Target.isDir()) {
       std::size_t Index = Seams().FileDlgs.size() - 1;
       AnswerWhenModal<QMessageBox>([Replace, Index](QMessageBox *Question) {
@@ -120,11 +136,12 @@ void ArmDialogShownHook(HWND hwndDialog) {
   QTimer::singleShot(0, qApp, [Step, hwndDialog] { Step(hwndDialog); });
 }
 
-void PmTestAnswerFileDlg(const std::string &Path, bool Cancel, bool Replace) {
+void PmTestAnswerFileDlg(const std::string &Path, bool Cancel, bool Replace, const std::string &Filter) {
   Seams().fFileDlgArmed = true;
   Seams().fFileDlgCancel = Cancel;
   Seams().fFileDlgReplace = Replace;
   Seams().FileDlgPath = Path;
+  Seams().FileDlgFilter = Filter;
 }
 
 const std::vector<PMTEST_FILEDLG> &PmTestFileDlgs() {

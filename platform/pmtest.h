@@ -34,8 +34,10 @@ struct PMTEST_FILEDLG {
 // The next file dialog is answered with Path typed into its name field and
 // confirmed, or cancelled when Cancel is true. Asked whether to replace an
 // existing file, the answer is Yes when Replace is true; after No the
-// dialog is cancelled.
-void PmTestAnswerFileDlg(const std::string &Path, bool Cancel = false, bool Replace = true);
+// dialog is cancelled. A non-empty Filter is picked first from the list of
+// file types, with the arrow keys as a person picks it.
+void PmTestAnswerFileDlg(const std::string &Path, bool Cancel = false, bool Replace = true,
+                         const std::string &Filter = std::string());
 // The file dialogs answered so far, in order.
 const std::vector<PMTEST_FILEDLG> &PmTestFileDlgs();
 

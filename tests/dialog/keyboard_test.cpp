@@ -1,7 +1,7 @@
 // The dialog without a mouse: Tab and Shift+Tab walk the controls and leave
 // a filled table, the arrows move the radio selection, Enter and Space press
-// the focused button and nothing else, Alt chords type nothing, and Ctrl+C
-// copies the selected row.
+// the focused button and nothing else, Alt chords type nothing, Ctrl+C
+// copies the selected row, and Ctrl+A then Ctrl+C the whole schedule.
 #include <QApplication>
 #include <QClipboard>
 #include <QRadioButton>
@@ -236,5 +236,36 @@ TEST_F(GuiTest, CtrlCCopiesTheSelectedRow) {
     }
     EXPECT_EQ(Clipboard->text().toStdString(), Expected + "\n");
     EXPECT_EQ(Shown[4], "999.50"); // the second month's total interest, unpadded
+  });
+}
+
+TEST_F(GuiTest, CtrlAThenCtrlCCopiesTheWholeScheduleWithItsTitles) {
+  RunDialog([](HWND Dialog) {
+    ComputeWith(Dialog, "100000", "6", "", RB_PAYMENT);
+    Table(Dialog)->setFocus();
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Press(Qt::Key_C, Qt::ControlModifier);
+    std::string Expected;
+    for (const std::vector<std::string> &Line : {Titles(Dialog), Row(Dialog, 0)}) {
+      for (std::size_t Column = 0; Column < Line.size(); ++Column) {
+        Expected += (Column ? "\t" : "") + Line[Column];
+      }
+      Expected += "\n";
+    }
+    std::string Copied = QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(Copied.substr(0, Expected.size()), Expected);
+    EXPECT_EQ(std::count(Copied.begin(), Copied.end(), '\n'), 361);
+    EXPECT_EQ(Copied.back(), '\n');
+    std::vector<std::string> Last = Row(Dialog, 359);
+    EXPECT_NE(Copied.find("\n" + Last[0] + "\t" + Last[1] + "\t"), std::string::npos);
+    EXPECT_EQ(Copied.find('\r'), std::string::npos);
+
+    // A click selects one row again, which copies alone.
+    QTableView *View = Table(Dialog);
+    QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, View->visualRect(View->model()->index(2, 0)).center());
+    Press(Qt::Key_C, Qt::ControlModifier);
+    std::string One = QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(One.rfind(Row(Dialog, 2)[0] + "\t", 0), 0u);
+    EXPECT_EQ(std::count(One.begin(), One.end(), '\n'), 1);
   });
 }

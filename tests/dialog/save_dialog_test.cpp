@@ -3,6 +3,7 @@
 // before it replaces a file.
 #include "dialog/gui_harness.h"
 #include "platform/pmtest.h"
+#include "support/saving.h"
 
 namespace {
 
@@ -58,4 +59,48 @@ TEST_F(SaveDialogTest, ReplacingAFileIsAskedFirst) {
   EXPECT_NE(PmTestFileDlgs()[1].ReplaceQuestion.find("loan.txt"), std::string::npos);
   EXPECT_NE(PmTestFileDlgs()[2].ReplaceQuestion.find("loan.txt"), std::string::npos);
   EXPECT_TRUE(PmTestMessageBoxes().empty());
+}
+
+TEST_F(SaveDialogTest, TextFilesGetTxtAddedToABareNameAndAllFilesTheNameAsTyped) {
+  struct CASE {
+    const char *Typed;
+    const char *Filter; // empty: the filter the dialog offers first
+    bool Exists;        // a file of the typed name is there before
+    const char *Saved;
+  };
+  const CASE Cases[] = {
+      {"myloan",   "",              false, "myloan.txt"},
+      {"myloan",   "All files (*)", false, "myloan"    },
+      {"my.loan",  "",              false, "my.loan"   },
+      {"loan.txt", "",              false, "loan.txt"  },
+      {"plan",     "All files (*)", false, "plan"      },
+      {"plan",     "",              true,  "plan"      }, // an existing file is replaced as named
+  };
+  for (const CASE &Case : Cases) {
+    SCOPED_TRACE(std::string(Case.Typed) + " with " + Case.Filter);
+    TempFolder Folder;
+    if (Case.Exists) {
+      WriteBytes(Folder / Case.Typed, "earlier");
+    }
+    std::string Expected;
+    RunDialog([&](HWND Dialog) {
+      ComputeWith(Dialog, "100000", "6", "", RB_PAYMENT);
+      PmTestAnswerFileDlg(Folder / Case.Typed, false, true, Case.Filter);
+      Click(Dialog, PB_SAVE);
+      Expected = ExpectedReport(Mort, Dialog);
+    });
+    EXPECT_EQ(NamesBelow(Folder.Path()), std::set<std::string>{Case.Saved});
+    EXPECT_EQ(ReadFile(Folder / Case.Saved), Expected);
+  }
+}
+
+TEST_F(SaveDialogTest, ReplacingTheNameWithTxtAddedIsAskedFirst) {
+  std::string First;
+  RunDialog([&](HWND Dialog) {
+    First = ComputeAndSave(Dialog, "100000", Temp / "myloan");
+    ComputeAndSave(Dialog, "50000", Temp / "myloan", false);
+  });
+  EXPECT_EQ(ReadFile(Temp / "myloan.txt"), First);
+  ASSERT_EQ(PmTestFileDlgs().size(), 2u);
+  EXPECT_NE(PmTestFileDlgs()[1].ReplaceQuestion.find("myloan.txt"), std::string::npos);
 }
