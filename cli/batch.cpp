@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -18,7 +19,6 @@
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 #include "cli/batchline.h"
 #include "cli/batchread.h"
@@ -42,8 +42,10 @@ typedef struct _SLOT {
   unsigned long long Loans;     // result rows
   unsigned long long Count[3];  // of them ok, refused and invalid (BATCHSTATUS)
   BOOL fAllOk;
+  BOOL fNoMemory; // the rows did not fit in the memory to be had
   std::size_t OutLength;
-  std::vector<char> Out; // grows to what the chunk's rows need
+  char *pOut; // grows to what the chunk's rows need
+  std::size_t cbOut;
   BATCHCHUNK *In;
 } SLOT;
 
@@ -68,6 +70,7 @@ typedef struct _BATCH {
   PROGRESS Progress;
   BOOL fClearForOutput; // the progress line shares the terminal with the rows
   BOOL fAllOk;
+  BOOL fNoMemory; // a chunk's rows found no memory: the batch stops
   unsigned long long Loans;
   unsigned long long Count[3];  // rows written ok, refused and invalid
   unsigned long long LinesRead; // by the reading side only
@@ -77,7 +80,8 @@ typedef struct _BATCH {
   // Each side waits on its own signal: workers for a filled chunk, the
   // writer for a processed one, the reader for a free slot.
   std::condition_variable WorkReady, ChunkDone, SlotFree;
-  std::vector<SLOT> Slots;
+  std::unique_ptr<SLOT[]> Slots;
+  std::size_t SlotCount;
   // Every slot's chunk in one block: one allocation however many slots,
   // which a short batch on many cores notices.
   std::unique_ptr<BATCHCHUNK[]> Chunks;
@@ -96,7 +100,8 @@ std::size_t Trimmed(const char *Line, std::size_t Length) {
   return Length > 0 && Line[Length - 1] == '\r' ? Length - 1 : Length;
 }
 
-// Reads, solves and writes the result rows of one chunk.
+// Reads, solves and writes the result rows of one chunk. Nothing here may
+// throw: a worker that found no memory says so in its slot.
 void ProcessChunk(const BATCH *Batch, SLOT *Slot, SCRATCH *Scratch) {
   const char *Line = Slot->In->Bytes, *End = Line + Slot->In->Length;
   std::size_t Count = 0;
@@ -128,22 +133,35 @@ void ProcessChunk(const BATCH *Batch, SLOT *Slot, SCRATCH *Scratch) {
 
   const std::size_t RowMax = BatchResultMax(&Batch->Keep);
   Slot->OutLength = 0;
+  Slot->fNoMemory = FALSE;
   Slot->fAllOk = Ok == Count;
   Slot->Loans = Count;
   Slot->Count[BATCH_OK] = Slot->Count[BATCH_REFUSED] = Slot->Count[BATCH_INVALID] = 0;
   for (std::size_t I = 0; I < Count; ++I) {
     ++Slot->Count[Scratch->Loans[I].Status];
-    if (Slot->Out.size() < Slot->OutLength + RowMax)
-      Slot->Out.resize(2 * Slot->Out.size() + RowMax);
-    Slot->OutLength += FormatBatchResult(&Scratch->Loans[I], Batch->Format, Slot->Out.data() + Slot->OutLength);
+    if (Slot->cbOut < Slot->OutLength + RowMax) {
+      std::size_t Grown = 2 * Slot->cbOut + RowMax;
+      char *Out = (char *)std::realloc(Slot->pOut, Grown);
+      if (!Out) {
+        Slot->fNoMemory = TRUE;
+        return;
+      }
+      Slot->pOut = Out;
+      Slot->cbOut = Grown;
+    }
+    Slot->OutLength += FormatBatchResult(&Scratch->Loans[I], Batch->Format, Slot->pOut + Slot->OutLength);
   }
 }
 
 // Writes one chunk's rows; FALSE once the output has failed.
 BOOL WriteChunk(BATCH *Batch, const SLOT *Slot) {
+  if (Slot->fNoMemory) {
+    Batch->fNoMemory = TRUE;
+    return FALSE;
+  }
   if (Batch->fClearForOutput)
     ProgressClear(&Batch->Progress);
-  OutputWrite(&Batch->Output, Slot->Out.data(), Slot->OutLength);
+  OutputWrite(&Batch->Output, Slot->pOut, Slot->OutLength);
   OutputFlush(&Batch->Output);
   Batch->Loans += Slot->Loans;
   for (int Status = 0; Status < 3; ++Status)
@@ -173,7 +191,7 @@ void Worker(BATCH *Batch, SCRATCH *Scratch) {
     Batch->WorkReady.wait(Held, [Batch] { return Batch->Taken < Batch->Filled || Batch->fInputDone || Batch->fStop; });
     if (Batch->fStop || Batch->Taken == Batch->Filled)
       return;
-    SLOT *Slot = &Batch->Slots[Batch->Taken++ % Batch->Slots.size()];
+    SLOT *Slot = &Batch->Slots[Batch->Taken++ % Batch->SlotCount];
     Held.unlock();
     ProcessChunk(Batch, Slot, Scratch);
     Held.lock();
@@ -185,7 +203,7 @@ void Worker(BATCH *Batch, SCRATCH *Scratch) {
 void Writer(BATCH *Batch) {
   std::unique_lock<std::mutex> Held(Batch->Lock);
   for (;;) {
-    SLOT *Slot = &Batch->Slots[Batch->Written % Batch->Slots.size()];
+    SLOT *Slot = &Batch->Slots[Batch->Written % Batch->SlotCount];
     // Waking a few times a second keeps the progress line moving while a
     // slow chunk or a slow input holds the rows back.
     Batch->ChunkDone.wait_for(Held, std::chrono::milliseconds(250), [Batch, Slot] {
@@ -220,7 +238,7 @@ void Writer(BATCH *Batch) {
 void ReadAll(BATCH *Batch) {
   std::unique_lock<std::mutex> Held(Batch->Lock);
   for (;;) {
-    SLOT *Slot = &Batch->Slots[Batch->Filled % Batch->Slots.size()];
+    SLOT *Slot = &Batch->Slots[Batch->Filled % Batch->SlotCount];
     Batch->SlotFree.wait(Held, [Batch, Slot] { return Slot->State == SLOT_FREE || Batch->fStop; });
     if (Batch->fStop)
       return;
@@ -255,18 +273,18 @@ void *StartWriter(void *Batch) {
 // yet, when not even one worker and the writer could start: the caller
 // then runs the batch on its own.
 BOOL RunThreads(BATCH *Batch, unsigned Jobs) {
-  std::vector<WORKER> Started(Jobs);
-  std::vector<pthread_t> Workers;
-  for (WORKER &Each : Started) {
-    Each.Batch = Batch;
-    Each.Scratch.reset(new (std::nothrow) SCRATCH);
-    pthread_t Thread;
-    if (!Each.Scratch || pthread_create(&Thread, nullptr, StartWorker, &Each) != 0)
+  std::unique_ptr<WORKER[]> Started(new (std::nothrow) WORKER[Jobs]);
+  std::unique_ptr<pthread_t[]> Workers(new (std::nothrow) pthread_t[Jobs]);
+  unsigned Running = 0;
+  for (unsigned I = 0; Started && Workers && I < Jobs; ++I) {
+    Started[I].Batch = Batch;
+    Started[I].Scratch.reset(new (std::nothrow) SCRATCH);
+    if (!Started[I].Scratch || pthread_create(&Workers[Running], nullptr, StartWorker, &Started[I]) != 0)
       break;
-    Workers.push_back(Thread);
+    ++Running;
   }
   pthread_t Writing;
-  BOOL fWriter = !Workers.empty() && pthread_create(&Writing, nullptr, StartWriter, Batch) == 0;
+  BOOL fWriter = Running > 0 && pthread_create(&Writing, nullptr, StartWriter, Batch) == 0;
   if (fWriter) {
     ReadAll(Batch);
   } else {
@@ -274,8 +292,8 @@ BOOL RunThreads(BATCH *Batch, unsigned Jobs) {
     Batch->fStop = TRUE;
     Batch->WorkReady.notify_all();
   }
-  for (pthread_t Thread : Workers)
-    pthread_join(Thread, nullptr);
+  for (unsigned I = 0; I < Running; ++I)
+    pthread_join(Workers[I], nullptr);
   if (fWriter)
     pthread_join(Writing, nullptr);
   return fWriter;
@@ -379,6 +397,11 @@ int Finish(BATCH *Batch) {
     OutputClose(&Batch->Output);
     return InputFailed(Batch->Args->pszBatch, Batch->Reader.Error);
   }
+  if (Batch->fNoMemory) {
+    OutputAbandon(&Batch->Output);
+    OutputClose(&Batch->Output);
+    return OutOfMemory();
+  }
   if (!OutputClose(&Batch->Output))
     return ShowOutputFailure(&Batch->Output, Path,
                              IsStandardStream(Path) ? "the output could not be written whole"
@@ -393,10 +416,11 @@ int Run(BATCH *Batch, int fd, unsigned long long InputSize) {
   unsigned Jobs = Args->Jobs > 0 ? Args->Jobs : CountProcessors();
   // Enough chunks in flight that a worker the system holds back for a
   // while does not stall the others behind the ordered writer.
-  Batch->Slots.resize(Jobs > 1 ? 4 * Jobs + 4 : 1);
-  std::size_t Count = Batch->Slots.size();
+  std::size_t Count = Jobs > 1 ? 4 * (std::size_t)Jobs + 4 : 1;
+  Batch->Slots.reset(new (std::nothrow) SLOT[Count]());
+  Batch->SlotCount = Batch->Slots ? Count : 0;
   Batch->Chunks.reset(new (std::nothrow) BATCHCHUNK[Count]);
-  if (!Batch->Chunks)
+  if (!Batch->Slots || !Batch->Chunks)
     return OutOfMemory();
   for (std::size_t I = 0; I < Count; ++I) {
     Batch->Slots[I].State = SLOT_FREE;
@@ -429,8 +453,8 @@ int Run(BATCH *Batch, int fd, unsigned long long InputSize) {
   }
   if (Batch->Reader.Error != 0)
     return Finish(Batch);
-  std::vector<char> Head(BATCH_RESULT_MAX);
-  OutputWrite(&Batch->Output, Head.data(), FormatBatchResultHeader(&Batch->Keep, Batch->Format, Head.data()));
+  static char Head[BATCH_RESULT_MAX];
+  OutputWrite(&Batch->Output, Head, FormatBatchResultHeader(&Batch->Keep, Batch->Format, Head));
   Batch->Slots[0].State = SLOT_FILLED;
   Batch->Filled = 1;
   if ((Jobs == 1 || !RunThreads(Batch, Jobs)) && !RunInline(Batch)) {
@@ -464,6 +488,8 @@ int RunBatch(const CLIARGS *Args) {
   Initialize(&Batch->Mort);
   SetDefaults(Args, &Batch->Defaults);
   Batch->fAllOk = TRUE;
+  Batch->fNoMemory = FALSE;
+  Batch->SlotCount = 0;
   Batch->Loans = 0;
   Batch->Count[BATCH_OK] = Batch->Count[BATCH_REFUSED] = Batch->Count[BATCH_INVALID] = 0;
   Batch->LinesRead = 0;
@@ -484,5 +510,7 @@ int RunBatch(const CLIARGS *Args) {
   int Status = Run(Batch.get(), fd, InputSize);
   if (fd != STDIN_FILENO)
     close(fd);
+  for (std::size_t I = 0; I < Batch->SlotCount; ++I)
+    std::free(Batch->Slots[I].pOut);
   return Status;
 }

@@ -1,5 +1,6 @@
 // The bytes a batch is read from: a byte-order mark, lines at and past the
-// longest, and an input that is also where the rows go.
+// longest, and an input that is also where the rows go; and a batch that
+// finds too little memory on its many workers.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -10,6 +11,10 @@
 #include <vector>
 
 #include "support/support.h"
+
+#ifndef KORVANE_EMULATOR
+#define KORVANE_EMULATOR ""
+#endif
 
 namespace {
 
@@ -110,6 +115,38 @@ TEST(KorvaneBatchInput, AnOutputThatIsTheInputIsRefusedBeforeItIsRead) {
     EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 2) << Status;
     EXPECT_EQ(ReadFile(Loans), Input);
     EXPECT_EQ(ReadFile(Err), "korvane-cli: " + std::string(Case.Message) + ": the output is the batch's own input\n");
+  }
+}
+
+TEST(KorvaneBatchLimits, ManyWorkersUnderATightAddressSpaceSayOutOfMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory takes more address space than any limit here";
+#endif
+  if (*KORVANE_EMULATOR)
+    GTEST_SKIP() << "the emulator takes address space of its own";
+  TempFolder Folder;
+  std::ofstream Loans(Folder / "loans.csv", std::ios::binary);
+  Loans << "id,principal,apr,months\n";
+  for (int I = 0; I < 20000; ++I)
+    Loans << I << "," << 1000 + I << "," << I % 13 << "," << 12 + I % 400 << "\n";
+  Loans.close();
+  std::vector<std::string> Args = {
+      "--batch", Folder / "loans.csv", "--keep", "id", "--first-payment", "2025-02", "--jobs", "64"};
+  PROGRAMRUN Whole = RunProgram(KORVANE_CLI, Args);
+  ASSERT_EQ(Whole.Exit, 0) << Whole.Err;
+  // Limits around where the workers' rows, their threads and the chunks
+  // stop fitting; each run either finishes or says why it could not.
+  for (rlim_t Megabytes = 40; Megabytes <= 160; Megabytes += 4) {
+    SCOPED_TRACE(std::to_string(Megabytes) + " MB");
+    PROGRAMSETUP Setup;
+    Setup.AddressSpaceLimit = Megabytes << 20;
+    PROGRAMRUN Got = RunProgram(KORVANE_CLI, Args, Setup);
+    if (Got.Exit == 0) {
+      EXPECT_TRUE(Got.Out == Whole.Out);
+    } else {
+      EXPECT_EQ(Got.Exit, 3);
+      EXPECT_EQ(Got.Err, "korvane-cli: batch: out of memory\n");
+    }
   }
 }
 

@@ -111,6 +111,10 @@ PROGRAMRUN RunProgram(const std::string &Program, const std::vector<std::string>
       rlimit Limit = {Setup.FileSizeLimit, Setup.FileSizeLimit};
       setrlimit(RLIMIT_FSIZE, &Limit);
     }
+    if (Setup.AddressSpaceLimit != RLIM_INFINITY) {
+      rlimit Limit = {Setup.AddressSpaceLimit, Setup.AddressSpaceLimit};
+      setrlimit(RLIMIT_AS, &Limit);
+    }
     execv(Argv[0], Argv.data());
     _exit(127);
   }

@@ -60,6 +60,8 @@ struct PROGRAMSETUP {
   bool InputTrickles = false;
   std::vector<std::pair<std::string, std::string>> Environment;
   rlim_t FileSizeLimit = RLIM_INFINITY;
+  // The most address space the program may take, as "ulimit -v" sets it.
+  rlim_t AddressSpaceLimit = RLIM_INFINITY;
   // SIGPIPE ignored, as some parents leave it for their children.
   bool PipeSignalIgnored = false;
   // A program of the machine that runs the tests (python3, a shell): started
