@@ -102,6 +102,7 @@ HAB WinInitialize(ULONG) {
   Arguments.push_back(nullptr);
   Application = new QApplication(ArgumentCount, Arguments.data());
   QGuiApplication::setDesktopFileName(QString::fromLatin1(DESKTOP_FILE_NAME));
+  UseScaledStyle();
   Application->installEventFilter(new IconAfterFirstShow(Application));
   return THE_HAB;
 }

@@ -93,6 +93,10 @@ bool IsAltTyping(const QKeyEvent *Event);
 QString ControlText(const WINDOW *Window);
 void SetControlText(WINDOW *Window, const QString &Text);
 
+// Makes the application's style one whose indicators, spin button arrows
+// and scroll bars grow with large text.
+void UseScaledStyle();
+
 // Below this no text is legible; a dialog too small for it gets this size
 // and shows what fits.
 inline constexpr int FONT_PX_MIN = 6;

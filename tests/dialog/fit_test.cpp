@@ -12,6 +12,7 @@
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyleOption>
 #include <QTableView>
@@ -259,6 +260,32 @@ TEST_P(FitTest, TextIsTheDesktopsWhereItFitsAndGrowsWithLargeControls) {
     }
     LayOutAs(&Mort, {640, 480});
     EXPECT_LE(QFontInfo(Field->font()).pixelSize(), Desktop);
+  });
+}
+
+TEST_P(FitTest, IndicatorsArrowsScrollBarAndRowsGrowWithTheText) {
+  RunDialog([this](HWND Dialog) {
+    for (const SCREEN &Screen : Screens) {
+      SCOPED_TRACE(testing::Message() << Screen.Cx << " x " << Screen.Cy);
+      LayOutAs(&Mort, Screen);
+      ComputeWith(Dialog, "100000", "6", "", RB_PAYMENT);
+      // Three quarters of a line at least, as the style draws them for
+      // text of the usual size; never smaller than that size gives.
+      int Line = QFontMetrics(PmTestWidget(Dialog)->font()).height();
+      int Least = std::max(Line * 3 / 4, 10);
+      auto *Radio = ControlAs<QAbstractButton>(Dialog, RB_MONTHS);
+      EXPECT_GE(ButtonRoom(Radio, QStyle::SE_RadioButtonIndicator).width(), Least);
+      auto *Spin = ControlAs<QSpinBox>(Dialog, SPB_MONTHS);
+      QStyleOptionSpinBox Option;
+      Option.initFrom(Spin);
+      Option.rect = Spin->rect();
+      Option.subControls = QStyle::SC_All;
+      Option.frame = Spin->hasFrame();
+      EXPECT_GE(Spin->style()->subControlRect(QStyle::CC_SpinBox, &Option, QStyle::SC_SpinBoxUp, Spin).width(), Least);
+      QTableView *View = Table(Dialog);
+      EXPECT_GE(View->verticalScrollBar()->sizeHint().width(), Least);
+      EXPECT_GE(View->rowHeight(0), Line);
+    }
   });
 }
 

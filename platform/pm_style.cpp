@@ -1,0 +1,124 @@
+// The style every window of the program is drawn in: the toolkit's own,
+// with radio and check indicators, spin button arrows and scroll bars in
+// proportion to the text, so that large text on a screen without scaling
+// gets controls of its size. The base style sizes them for a line of text
+// of STYLE_LINE_PX; a longer line scales them by its height over that.
+// The base style scales its sizes with the density (dots per inch) of the
+// text metrics it is handed, so it is handed metrics of a higher density.
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/pm_table.h"
+
+namespace {
+
+constexpr int STYLE_LINE_PX = 16;
+constexpr double METERS_PER_INCH = 0.0254;
+
+QFont FontOf(const QWidget *Widget) {
+  return Widget ? Widget->font() : QApplication::font();
+}
+
+// The metrics of Metrics' text at the density its controls want, or FALSE
+// when they are there already: text of the usual size and below, or
+// metrics this style made. The dialog's font has a pixel size, so only
+// the density changes, never a measure of the text.
+bool DenserMetrics(const QFontMetrics &Metrics, const QWidget *Widget, QFontMetrics *Denser) {
+  double Scale = static_cast<double>(Metrics.height()) / STYLE_LINE_PX;
+  if (Scale <= 1.0) {
+    return false;
+  }
+  double Wanted = QFontMetrics(FontOf(Widget)).fontDpi() * Scale;
+  if (Metrics.fontDpi() >= Wanted - 0.5) {
+    return false;
+  }
+  int DotsPerMeter = static_cast<int>(std::lround(Wanted / METERS_PER_INCH));
+  QImage Device(1, 1, QImage::Format_Mono);
+  Device.setDotsPerMeterX(DotsPerMeter);
+  Device.setDotsPerMeterY(DotsPerMeter);
+  *Denser = QFontMetrics(FontOf(Widget), &Device);
+  return true;
+}
+
+// A copy of a complex control's options with denser metrics; FALSE when
+// the options are kept as they are.
+template <typename OPTION> bool DenserCopy(const QStyleOptionComplex *Option, const QWidget *Widget, OPTION *Copy) {
+  const auto *Typed = qstyleoption_cast<const OPTION *>(Option);
+  QFontMetrics Denser = Typed ? Typed->fontMetrics : QFontMetrics(QFont());
+  if (!Typed || !DenserMetrics(Typed->fontMetrics, Widget, &Denser)) {
+    return false;
+  }
+  *Copy = *Typed;
+  Copy->fontMetrics = Denser;
+  return true;
+}
+
+class ScaledStyle : public QProxyStyle {
+public:
+  explicit ScaledStyle(QStyle *Base) : QProxyStyle(Base) {}
+
+  int pixelMetric(PixelMetric Metric, const QStyleOption *Option, const QWidget *Widget) const override {
+    switch (Metric) {
+    case PM_ExclusiveIndicatorWidth:
+    case PM_ExclusiveIndicatorHeight:
+    case PM_IndicatorWidth:
+    case PM_IndicatorHeight:
+    case PM_ScrollBarExtent:
+    case PM_ScrollBarSliderMin: {
+      // These sizes read nothing of the options but their metrics.
+      QStyleOption Plain;
+      Plain.fontMetrics = Option ? Option->fontMetrics : QFontMetrics(FontOf(Widget));
+      QFontMetrics Denser = Plain.fontMetrics;
+      if (DenserMetrics(Plain.fontMetrics, Widget, &Denser)) {
+        Plain.fontMetrics = Denser;
+        return QProxyStyle::pixelMetric(Metric, &Plain, Widget);
+      }
+      break;
+    }
+    default:
+      break;
+    }
+    return QProxyStyle::pixelMetric(Metric, Option, Widget);
+  }
+
+  QRect subControlRect(ComplexControl Control, const QStyleOptionComplex *Option, SubControl Sub,
+                       const QWidget *Widget) const override {
+    QStyleOptionSpinBox Spin;
+    if (Control == CC_SpinBox && DenserCopy(Option, Widget, &Spin)) {
+      return QProxyStyle::subControlRect(Control, &Spin, Sub, Widget);
+    }
+    return QProxyStyle::subControlRect(Control, Option, Sub, Widget);
+  }
+
+  void drawComplexControl(ComplexControl Control, const QStyleOptionComplex *Option, QPainter *Painter,
+                          const QWidget *Widget) const override {
+    QStyleOptionSpinBox Spin;
+    QStyleOptionSlider Bar;
+    if (Control == CC_SpinBox && DenserCopy(Option, Widget, &Spin)) {
+      QProxyStyle::drawComplexControl(Control, &Spin, Painter, Widget);
+    } else if (Control == CC_ScrollBar && DenserCopy(Option, Widget, &Bar)) {
+      QProxyStyle::drawComplexControl(Control, &Bar, Painter, Widget);
+    } else {
+      QProxyStyle::drawComplexControl(Control, Option, Painter, Widget);
+    }
+  }
+};
+
+} // namespace
+
+void UseScaledStyle() {
+  QStyle *Current = QApplication::style();
+  if (!Current || dynamic_cast<ScaledStyle *>(Current)) {
+    return;
+  }
+  // The proxy owns its base: a fresh one of the style the toolkit chose,
+  // the -style option's included.
+  QStyle *Base = QStyleFactory::create(Current->name());
+  QApplication::setStyle(new ScaledStyle(Base ? Base : QStyleFactory::create(QStringLiteral("Fusion"))));
+}
