@@ -9,8 +9,9 @@
 //     file it points to is the one replaced;
 //   - a regular file that a new file could not stand in for (more names
 //     than one, another owner, an access list, set-id bits): the whole
-//     file is gathered first, its space reserved, and only then is the
-//     old content overwritten in place;
+//     file is gathered first (in memory, and past a megabyte in an unnamed
+//     private file of the temporary folder), its space reserved, and only
+//     then is the old content overwritten in place;
 //   - a device, a FIFO, a socket, or an open descriptor named as
 //     /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N, or reached
 //     through a link to the file standard output or error is open on: the
@@ -73,7 +74,9 @@ typedef struct _SAVEDFILE {
   BOOL fNew;     // the target's name is not taken yet
   BOOL fCreated; // opening through a dangling link created the target
   unsigned Mode; // permissions the finished file gets
-  char *pBytes;  // in place: the whole file, gathered
+  char *pBytes;  // in place: the whole file, gathered in memory
+  int fdSpill;   // in place: an unnamed private file that takes over once the
+                 // bytes outgrow memory, -1 while none
   std::size_t cbBytes, cbAlloc;
   char szName[SAVEDFILE_NAME_MAX]; // the target's name in its folder
   char szTemp[16];                 // the temporary file's name there, empty while it has none

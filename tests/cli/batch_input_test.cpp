@@ -150,4 +150,34 @@ TEST(KorvaneBatchLimits, ManyWorkersUnderATightAddressSpaceSayOutOfMemory) {
   }
 }
 
+// A file with two names is overwritten in place once the batch is whole;
+// the rows wait for that outside memory, so a batch far larger than the
+// memory allowed still reaches both names.
+TEST(KorvaneBatchLimits, AFileWrittenInPlaceTakesNoMoreMemoryThanAnyOther) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory takes more address space than any limit here";
+#endif
+  if (*KORVANE_EMULATOR)
+    GTEST_SKIP() << "the emulator takes address space of its own";
+  TempFolder Folder;
+  std::ofstream Loans(Folder / "loans.csv", std::ios::binary);
+  Loans << "principal,apr,months\n";
+  for (int I = 0; I < 400000; ++I)
+    Loans << 1000 + I << "," << I % 13 << "," << 12 + I % 400 << "\n";
+  Loans.close();
+  std::vector<std::string> Args = {"--batch", Folder / "loans.csv", "--first-payment", "2025-02", "--jobs", "1"};
+  PROGRAMRUN Whole = RunProgram(KORVANE_CLI, Args);
+  ASSERT_EQ(Whole.Exit, 0) << Whole.Err;
+  ASSERT_GT(Whole.Out.size(), 20u << 20);
+  std::ofstream(Folder / "one.csv") << "earlier\n";
+  ASSERT_EQ(link((Folder / "one.csv").c_str(), (Folder / "two.csv").c_str()), 0);
+  Args.insert(Args.end(), {"--output", Folder / "one.csv"});
+  PROGRAMSETUP Setup;
+  Setup.AddressSpaceLimit = 16 << 20; // room for the batch, not for its rows
+  PROGRAMRUN Got = RunProgram(KORVANE_CLI, Args, Setup);
+  EXPECT_EQ(Got.Exit, 0) << Got.Err;
+  EXPECT_TRUE(ReadFile(Folder / "one.csv") == Whole.Out);
+  EXPECT_TRUE(ReadFile(Folder / "two.csv") == Whole.Out);
+}
+
 } // namespace
