@@ -222,10 +222,11 @@ TEST(SaveTargets, TakesAPathOfTheLongestLength) {
   TempFolder Here;
   std::string Path = Here.Path();
   while (Path.size() + 1 + 200 + 1 + 10 < 4095) {
-    Path += "/" + std::string(200, 'd');
+    Path.append("/").append(200, 'd');
     ASSERT_EQ(mkdir(Path.c_str(), 0755), 0);
   }
-  Path += "/" + std::string(4095 - Path.size() - 1, 'f');
+  std::size_t Last = 4095 - Path.size() - 1;
+  Path.append("/").append(Last, 'f');
   ASSERT_EQ(Path.size(), 4095u);
   std::set<std::string> Folders = NamesBelow(Here.Path());
   std::ofstream(Path, std::ios::binary) << EARLIER;
@@ -276,13 +277,13 @@ TEST(SaveTargets, APrivateReportIsNeverReadableWhileSaved) {
   if (Watcher == 0) {
     close(Stop[1]);
     fcntl(Stop[0], F_SETFL, O_NONBLOCK);
-    if (setgid(65534) != 0 || setuid(65534) != 0)
+    if (!EnterAs(65534, Here.Path()))
       _exit(2);
     int Read = 0;
     char Byte;
     while (read(Stop[0], &Byte, 1) < 0) {
-      for (const std::string &Name : NamesBelow(Here.Path())) {
-        int Fd = open((Here / Name).c_str(), O_RDONLY | O_NONBLOCK);
+      for (const std::string &Name : NamesBelow(".")) {
+        int Fd = open(Name.c_str(), O_RDONLY | O_NONBLOCK);
         if (Fd >= 0) {
           Read += read(Fd, &Byte, 1) > 0;
           close(Fd);

@@ -25,10 +25,10 @@ protected:
   void SetUp() override {
     GuiTest::SetUp();
     std::ofstream(Temp / "real.txt", std::ios::binary) << EARLIER;
-    symlink("real.txt", (Temp / "link").c_str());
-    symlink("loop", (Temp / "loop").c_str());
+    ASSERT_EQ(symlink("real.txt", (Temp / "link").c_str()), 0);
+    ASSERT_EQ(symlink("loop", (Temp / "loop").c_str()), 0);
     std::ofstream(Temp / "a.txt", std::ios::binary) << EARLIER;
-    link((Temp / "a.txt").c_str(), (Temp / "b.txt").c_str());
+    ASSERT_EQ(link((Temp / "a.txt").c_str(), (Temp / "b.txt").c_str()), 0);
   }
 };
 

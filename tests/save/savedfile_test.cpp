@@ -32,19 +32,20 @@ BOOL Save(const char *Path, const std::string &Bytes) {
   return SavedFileCommit(&File);
 }
 
-// Saves in a child process as an unprivileged user, optionally with a file
-// size limit that makes writes fail as on a full disk.
-BOOL SaveAsUser(const std::string &Path, rlim_t SizeLimit) {
+// Saves to Name relative to Folder in a child process as an unprivileged
+// user, optionally with a file size limit that makes writes fail as on a
+// full disk.
+BOOL SaveAsUser(const std::string &Folder, const std::string &Name, rlim_t SizeLimit) {
   pid_t Child = fork();
   if (Child == 0) {
-    if (geteuid() == 0 && setuid(NOBODY) != 0)
+    if (!EnterAs(geteuid() == 0 ? NOBODY : geteuid(), Folder))
       _exit(3);
     if (SizeLimit != RLIM_INFINITY) {
       std::signal(SIGXFSZ, SIG_IGN);
       rlimit Limit = {SizeLimit, SizeLimit};
       setrlimit(RLIMIT_FSIZE, &Limit);
     }
-    _exit(Save(Path.c_str(), REPORT) ? 0 : 1);
+    _exit(Save(Name.c_str(), REPORT) ? 0 : 1);
   }
   int Status = 0;
   waitpid(Child, &Status, 0);
@@ -120,7 +121,7 @@ TEST_F(SavedFile, FailedSaveLeavesTheEarlierFileAndNoTemporary) {
   std::set<std::string> Before = Names();
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    EXPECT_FALSE(SaveAsUser(Dir + Case.Path, Case.SizeLimit));
+    EXPECT_FALSE(SaveAsUser(Dir, "." + Case.Path, Case.SizeLimit));
     EXPECT_EQ(Names(), Before);
   }
   EXPECT_EQ(ReadFile(Dir + "/ro/report.txt"), EARLIER);

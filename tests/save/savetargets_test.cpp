@@ -41,16 +41,17 @@ SAVED Save(const std::string &Path, const std::string &Bytes = REPORT) {
   return SaveBytes(Path, Bytes);
 }
 
-// The same save in a child process running as User (root stays root).
-SAVED SaveAs(uid_t User, const std::string &Path) {
+// The same save in a child process running as User in Folder, to Name
+// relative to it (root stays root).
+SAVED SaveAs(uid_t User, const std::string &Folder, const std::string &Name) {
   int Pipe[2];
   EXPECT_EQ(pipe(Pipe), 0);
   pid_t Child = fork();
   if (Child == 0) {
     close(Pipe[0]);
-    if (User != 0 && (setgid(NOBODY) != 0 || setuid(User) != 0))
+    if (!EnterAs(User, Folder))
       _exit(3);
-    SAVED Saved = Save(Path);
+    SAVED Saved = Save(Name);
     ssize_t Written = write(Pipe[1], Saved.Reason.data(), Saved.Reason.size());
     _exit(Saved.fSaved && Written >= 0 ? 0 : 1);
   }
@@ -237,7 +238,7 @@ TEST_F(SaveTargets, EachRefusalNamesItsStepAndReason) {
   std::set<std::string> Before = NamesBelow(Dir);
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    SAVED Saved = SaveAs(NOBODY, Dir + Case.Path);
+    SAVED Saved = SaveAs(NOBODY, Dir, "." + Case.Path);
     EXPECT_FALSE(Saved.fSaved);
     EXPECT_EQ(Saved.Reason, Case.Reason);
     EXPECT_EQ(NamesBelow(Dir), Before);
@@ -310,7 +311,7 @@ TEST_F(SaveTargets, FilesANewOneCannotReplaceAreWrittenInPlace) {
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Name);
     struct stat Old = Stat(Dir + Case.Saved);
-    SAVED Saved = SaveAs(Case.User, Dir + Case.Saved);
+    SAVED Saved = SaveAs(Case.User, Dir, std::string(".") + Case.Saved);
     EXPECT_TRUE(Saved.fSaved) << Saved.Reason;
     struct stat New = Stat(Dir + Case.Saved);
     EXPECT_EQ(ReadFile(Dir + Case.Saved), REPORT);
@@ -444,10 +445,11 @@ TEST_F(SaveTargets, TheNameAKilledSaveLeftIsTakenOver) {
 TEST_F(SaveTargets, TakesAPathOfTheLongestLength) {
   std::string Path = Dir;
   while (Path.size() + 1 + 200 + 1 + 10 < CCHMAXPATH - 1) {
-    Path += "/" + std::string(200, 'd');
+    Path.append("/").append(200, 'd');
     ASSERT_EQ(mkdir(Path.c_str(), 0755), 0);
   }
-  Path += "/" + std::string(CCHMAXPATH - 1 - Path.size() - 1, 'f');
+  std::size_t Last = CCHMAXPATH - 1 - Path.size() - 1;
+  Path.append("/").append(Last, 'f');
   ASSERT_EQ(Path.size(), CCHMAXPATH - 1);
   std::set<std::string> Folders = NamesBelow(Dir);
   for (const std::string &Bytes : {EARLIER, REPORT}) {

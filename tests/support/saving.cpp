@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -47,6 +48,13 @@ constexpr unsigned THIS_ARCH = 0;
 constexpr unsigned UNNAMED_FLAG = O_TMPFILE & ~O_DIRECTORY;
 
 } // namespace
+
+bool EnterAs(uid_t User, const std::string &Folder) {
+  constexpr gid_t NOGROUP = 65534;
+  if (chdir(Folder.c_str()) != 0)
+    return false;
+  return User == geteuid() || (setgroups(0, nullptr) == 0 && setgid(NOGROUP) == 0 && setuid(User) == 0);
+}
 
 std::set<std::string> NamesBelow(const std::string &Folder) {
   std::set<std::string> Names;

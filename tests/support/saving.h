@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <sys/types.h>
 
 // What one save gave: whether it succeeded and the reason it gave ("" when
 // it did).
@@ -24,6 +25,12 @@ void WriteBytes(const std::string &Path, const std::string &Bytes);
 // readonly.txt (holding Earlier), a folder named folder and a link loop
 // named loop. FALSE when one of them cannot be made.
 bool MakeRefusedTargets(const std::string &Folder, const std::string &Earlier);
+
+// Makes this process (a child) work in Folder as User, with the unprivileged
+// group and no others, when User is not who it already is. The folder is
+// entered first, so names relative to it reach it even where a folder above
+// it, such as a private TMPDIR, is closed to User. FALSE when it cannot.
+bool EnterAs(uid_t User, const std::string &Folder);
 
 // Every name below Folder, as paths relative to it, folders included.
 std::set<std::string> NamesBelow(const std::string &Folder);
