@@ -4,8 +4,8 @@
 # history, the manual pages, the shell completions, and a staging install
 # that holds all of it.
 #
-#   packaging_test.sh metainfo   SOURCE_DIR VERSION
-#   packaging_test.sh changelog  SOURCE_DIR VERSION
+#   packaging_test.sh metainfo   LISTING SOURCE_DIR VERSION [HOMEPAGE SCREENSHOT DEVELOPER_ID]
+#   packaging_test.sh changelog  CHANGELOG VERSION MAINTAINER
 #   packaging_test.sh man        SOURCE_DIR VERSION KORVANE_CLI KORVANE
 #   packaging_test.sh bash|zsh|fish SOURCE_DIR KORVANE_CLI
 #   packaging_test.sh staging    BUILD_DIR
@@ -40,30 +40,54 @@ formats="csv json svg text"
 
 case "$case_name" in
   metainfo)
-    src=$2 version=$3
+    file=$2 src=$3 version=$4 homepage=${5:-} screenshot=${6:-} developer=${7:-}
     need appstreamcli appstream
-    file=$src/packaging/io.github.zelvaro.korvane.metainfo.xml
-    out=$(appstreamcli validate --no-net --pedantic --no-color "$file" 2>&1) || fail "appstreamcli: $out"
-    grep -q '^[EWIP]:' <<<"$out" && fail "appstreamcli: $out"
+    # What the validator may say about this listing alone: that an address
+    # the build was not given is missing, and, before AppStream 1.0 brought
+    # the developer's tag, that it does not know it.
+    allowed=()
+    [ -n "$homepage" ] || allowed+=(url-homepage-missing)
+    [ -n "$developer" ] || allowed+=(developer-id-missing)
+    [ "$(appstreamcli --version | grep -oE '[0-9]+' | head -1)" != 0 ] || allowed+=("unknown-tag developer")
+    out=$(appstreamcli validate --no-net --pedantic --no-color "$file" 2>&1)
+    grep -q 'Validation' <<<"$out" || fail "appstreamcli: $out"
+    said=$(grep '^[EWIP]:' <<<"$out" | grep -vxE "[WI]: [^ ]+: ($(
+      IFS='|'
+      echo "${allowed[*]:-none}"
+    ))")
+    [ -z "$said" ] || fail "appstreamcli: $out"
     grep -qF '<id>io.github.zelvaro.korvane</id>' "$file" || fail "the id is not io.github.zelvaro.korvane"
     launch=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$file")
     [ -f "$src/packaging/$launch" ] || fail "the launchable $launch is not the shipped desktop entry"
     for tag in '<project_license>MIT</project_license>' '<metadata_license>MIT</metadata_license>' \
-      '<content_rating type="oars-1.1"/>' '<screenshot type="default">'; do
+      '<content_rating type="oars-1.1"/>' '<name>The Zelvaro developers</name>'; do
       grep -qF "$tag" "$file" || fail "no $tag"
     done
+    # Only the addresses the build was given, each where it belongs.
+    if [ -n "$homepage" ]; then
+      grep -qF "<url type=\"homepage\">$homepage</url>" "$file" || fail "no homepage $homepage"
+    else
+      grep -qF '<url' "$file" && fail "a homepage nobody gave: $(grep -F '<url' "$file")"
+    fi
+    if [ -n "$screenshot" ]; then
+      grep -qF "<image>$screenshot</image>" "$file" || fail "no screenshot $screenshot"
+    else
+      grep -qF '<screenshot' "$file" && fail "a screenshot nobody gave: $(grep -F '<image' "$file")"
+    fi
+    grep -qxF "  <developer${developer:+ id=\"$developer\"}>" "$file" || fail "not the developer id '$developer'"
     head -1 "$src/LICENSE" | grep -qx 'MIT License' || fail "LICENSE is not the MIT licence that the listing names"
     newest=$(grep -m1 -o '<release version="[^"]*"' "$file" | cut -d'"' -f2)
     [ "$newest" = "$version" ] || fail "the newest release is $newest, the project's version $version"
     ;;
 
   changelog)
-    src=$2 version=$3
+    file=$2 version=$3 maintainer=$4
     need dpkg-parsechangelog dpkg-dev
-    file=$src/packaging/changelog
     out=$(dpkg-parsechangelog -l "$file" -S Version 2>&1) || fail "dpkg-parsechangelog: $out"
     [ "$out" = "$version" ] || fail "the newest changelog entry is $out, the project's version $version"
     [ "$(dpkg-parsechangelog -l "$file" -S Source)" = korvane ] || fail "the changelog is not korvane's"
+    out=$(dpkg-parsechangelog -l "$file" -S Maintainer)
+    [ "$out" = "$maintainer" ] || fail "the changelog is signed by '$out', the package's maintainer is '$maintainer'"
     ;;
 
   man)
