@@ -27,8 +27,9 @@ xvfb_start() {
       kill "$pid" 2>/dev/null
       wait "$pid" 2>/dev/null
       # Without another server's lock on that number the failure is the
-      # server's own, and no other number would fare better.
-      if [ ! -e "$lock" ]; then
+      # server's own, and no other number would fare better. A server that
+      # held the number may have ended since it turned ours away.
+      if [ ! -e "$lock" ] && ! grep -q "Server is already active" "$XVFB_LOG"; then
         echo "Xvfb failed to start:" >&2
         cat "$XVFB_LOG" >&2
         return 1
