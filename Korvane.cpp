@@ -6,8 +6,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "Korvane.h"
+#include "cli/escape.h"
 #include "save/bytes.h"
 #include "ui/Dialogs.h"
 #include "ui/KorvaneRC.h"
@@ -57,7 +59,12 @@ int main(int argc, char **argv) {
   WinSetCommandLine(argc, argv);
   Mort.hab = WinInitialize(0);
   if (Mort.hab == NULLHANDLE) {
-    std::fprintf(stderr, "korvane: %s\n", WinInitializeFailure());
+    // The line echoes display and platform names as they were given:
+    // control characters in them are shown, never sent to the terminal.
+    PCSZ Failure = WinInitializeFailure();
+    std::vector<char> Shown(std::strlen(Failure) * ESCAPE_BYTE_MAX + 1);
+    EscapeText(Failure, Shown.data(), Shown.size());
+    std::fprintf(stderr, "korvane: %s\n", Shown.data());
     return 1;
   }
   HMQ hmq = WinCreateMsgQueue(Mort.hab, 0);

@@ -1,9 +1,11 @@
 // Which platform can start: the toolkit's own order of choice, each
 // candidate tried the cheapest way that tells (one connection to its
-// display, or a look for its plugin), before the toolkit is started.
+// display, its device opened, or a look for its plugin), before the toolkit
+// is started.
 #include "platform/pm_display.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QStringList>
 #include <cstdlib>
@@ -80,12 +82,15 @@ QStringList PluginFolders(int argc, char **argv) {
 }
 
 // Plugin files are named after their platform: libqxcb.so for "xcb"; the
-// Wayland platforms share libqwayland-*.so files.
+// Wayland platforms share libqwayland-*.so files. A name is looked for as
+// it is, never as a pattern.
 bool PluginInstalled(const QStringList &Folders, const std::string &Name) {
-  QString Pattern = Name.rfind("wayland", 0) == 0 ? QStringLiteral("libqwayland*.so")
-                                                  : QStringLiteral("libq%1.so").arg(QString::fromStdString(Name));
+  bool Wayland = Name.rfind("wayland", 0) == 0;
+  QString File = QStringLiteral("libq%1.so").arg(QString::fromStdString(Name));
   for (const QString &Folder : Folders) {
-    if (!QDir(Folder).entryList({Pattern}, QDir::Files).isEmpty()) {
+    bool Found = Wayland ? !QDir(Folder).entryList({QStringLiteral("libqwayland*.so")}, QDir::Files).isEmpty()
+                         : QFileInfo(Folder + u'/' + File).isFile();
+    if (Found) {
       return true;
     }
   }
@@ -151,6 +156,8 @@ PLATFORMCHOICE ChoosePlatforms(int argc, char **argv) {
       Failure = TryX(argc, argv);
     } else if (Name.rfind("wayland", 0) == 0) {
       Failure = TryWayland();
+    } else {
+      Failure = TryDevicePlatform(Name, Entry.toStdString());
     }
     if (Failure.empty()) {
       Join(&Choice.Platforms, ";", Entry.toStdString());

@@ -1,7 +1,8 @@
 // Inside the window layer: which of the platforms the toolkit would try can
 // really start, found before the toolkit is asked. The toolkit ends the
 // process when no platform starts; the program must instead say what it
-// tried and return. Included by pm_app.cpp and pm_display.cpp only.
+// tried and return. Included by pm_app.cpp, pm_display.cpp and
+// pm_devices.cpp only.
 #pragma once
 
 #include <string>
@@ -20,3 +21,9 @@ struct PLATFORMCHOICE {
 // WAYLAND_DISPLAY, XDG_SESSION_TYPE); X and Wayland displays are connected
 // to once, and a platform whose plugin is not installed is left out.
 PLATFORMCHOICE ChoosePlatforms(int argc, char **argv);
+
+// Empty when the platform Name, given as Entry (its "-platform" form), can
+// reach the display hardware it draws to; else one line saying why not.
+// Platforms that need no device (offscreen, minimal, vnc, the window
+// systems') give empty.
+std::string TryDevicePlatform(const std::string &Name, const std::string &Entry);

@@ -134,10 +134,12 @@ case "$case_name" in
     ;;
 
   no-display)
-    # No DISPLAY, a DISPLAY nothing answers at, and a Wayland display that is
-    # gone with no X server either: one line that names what was tried, on
-    # standard error, and exit code 1; never the toolkit's own abort.
+    # No DISPLAY, a DISPLAY nothing answers at, a Wayland display that is
+    # gone with no X server either, and platforms whose device is missing:
+    # one line that names what was tried, with control characters escaped,
+    # on standard error, and exit code 1; never the toolkit's own abort.
     absent=$(absent_display) || skip "no unused display number to point at"
+    esc=$'\e'
     runtime=$work/gone
     mkdir -m 700 "$runtime"
     cases=(
@@ -146,7 +148,16 @@ case "$case_name" in
       "DISPLAY=$absent|cannot open the display '$absent'"
       "-u DISPLAY WAYLAND_DISPLAY=wayland-gone XDG_RUNTIME_DIR=$runtime|wayland"
       "DISPLAY=$absent WAYLAND_DISPLAY=wayland-gone XDG_RUNTIME_DIR=$runtime|'$absent'"
+      # A name that would clear the screen is shown escaped.
+      "DISPLAY=${esc}[2J$absent|'\\x1b[2J$absent'"
+      "-u DISPLAY QT_QPA_PLATFORM=${esc}[2J|'\\x1b[2j' is not installed"
+      # Platforms that draw to the machine's own hardware, without it.
+      "-u DISPLAY QT_QPA_PLATFORM=linuxfb:fb=$work/fb9|cannot open the framebuffer device '$work/fb9'"
     )
+    # Only where no graphics device is there can eglfs be shown to fail.
+    if [ ! -e /dev/dri ] && [ ! -e /dev/fb0 ]; then
+      cases+=("-u DISPLAY QT_QPA_PLATFORM=eglfs|no graphics device")
+    fi
     for row in "${cases[@]}"; do
       setting=${row%%|*}
       named=${row#*|}
@@ -164,6 +175,7 @@ case "$case_name" in
       if grep -qiE 'platform plugin could|abort|core dumped' "$log"; then
         fail "the toolkit's start-up failure shows through"
       fi
+      grep -q "$esc" "$log" && fail "an escape character reached the terminal"
     done
     ;;
 
@@ -249,8 +261,8 @@ case "$case_name" in
       fi
       rc=$?
       [ "$rc" = 0 ] || fail "exit code $rc, expected 0"
-      grep -q '^No display found' "$log" || fail "no line says that no display was found"
       grep -q 'Payment: 599.55' "$log" || fail "the example loan's report is missing"
+      tail -n 1 "$log" | grep -q '^No display found' || fail "the last line does not say that no display was found"
     done
     ;;
 

@@ -57,26 +57,34 @@ TEST(Startup, NoDisplayGivesNoAnchorBlockAndSaysWhatWasTried) {
        std::string("xcb"),
        std::nullopt,
        std::nullopt,
-       {"cannot open an X display: DISPLAY is not set"}                                                                          },
+       {"cannot open an X display: DISPLAY is not set"}                                                                                         },
       {"default platform, no DISPLAY",
        std::nullopt,
        std::nullopt,
        std::nullopt,
-       {"cannot open an X display: DISPLAY is not set"}                                                                          },
+       {"cannot open an X display: DISPLAY is not set"}                                                                                         },
       {"unreachable display",
        std::string("xcb"),
        std::string(":4242"),
        std::nullopt,
-       {"cannot open the display ':4242'"}                                                                                       },
+       {"cannot open the display ':4242'"}                                                                                                      },
  // A Wayland session that is gone, and no X server: Wayland is tried
   // first, then X, and the line names both.
-      {"stale Wayland display",        std::nullopt, std::nullopt,         std::string("gone"), {"wayland", "DISPLAY is not set"}},
-      {"stale Wayland, dead X",        std::nullopt, std::string(":4242"), std::string("gone"), {"wayland", "':4242'"}           },
+      {"stale Wayland display",        std::nullopt,                std::nullopt,         std::string("gone"), {"wayland", "DISPLAY is not set"}},
+      {"stale Wayland, dead X",        std::nullopt,                std::string(":4242"), std::string("gone"), {"wayland", "':4242'"}           },
       {"no such platform",
        std::string("nosuch"),
        std::nullopt,
        std::nullopt,
-       {"the platform plugin 'nosuch' is not installed"}                                                                         },
+       {"the platform plugin 'nosuch' is not installed"}                                                                                        },
+ // Platforms that draw to the machine's own hardware: a device that is
+  // not there is named, never left to the toolkit's abort.
+      {"framebuffer device missing",
+       "linuxfb:fb=" + Runtime / "fb9",
+       std::nullopt,
+       std::nullopt,
+       {"cannot open the framebuffer device '" + Runtime / "fb9" + "': No such file or directory"}                                              },
+      {"Vulkan display only",          std::string("vkkhrdisplay"), std::nullopt,         std::nullopt,        {"Vulkan windows only"}          },
   };
   for (const CASE &Case : Cases) {
     SCOPED_TRACE(Case.Name);
