@@ -23,14 +23,14 @@ void BM_Chart(benchmark::State &State) {
   Initialize(&Mort);
 
   std::string Document;
-  Require(WriteChart(&Mort, Rows.data(), AppendToString, &Document), "the chart is written");
+  Require(WriteChart(&Mort, Rows.data(), NextChainedRow, nullptr, AppendToString, &Document), "the chart is written");
   Require(Document.size() < 1024 * 1024, "the chart stays under 1 MB");
   Require(Document.rfind("</svg>\n") == Document.size() - 7, "the chart ends its document");
   Require(Document.find(Bench.Last.Remaining) != std::string::npos, "the chart names the last remaining principal");
 
   for (auto _ : State) {
     Document.clear();
-    WriteChart(&Mort, Rows.data(), AppendToString, &Document);
+    WriteChart(&Mort, Rows.data(), NextChainedRow, nullptr, AppendToString, &Document);
     benchmark::DoNotOptimize(Document.data());
   }
   State.SetItemsProcessed((std::int64_t)State.iterations() * Bench.Rows);

@@ -464,9 +464,9 @@ void PutChart(Writer *Out, const CHARTFIGURES *F, const MORT *Mort) {
 
 } // namespace
 
-BOOL WriteChart(const MORT *Mort, const MORTRECORD *First, PUTBYTES Put, void *Out) {
+BOOL WriteChart(const MORT *Mort, const MORTRECORD *First, NEXTROW Next, void *Rows, PUTBYTES Put, void *Out) {
   CHARTFIGURES F;
-  if (!ReadChartFigures(&F, First))
+  if (!ReadChartFigures(&F, First, Next, Rows))
     return FALSE;
   ThinChartFigures(&F);
   Writer To = {Put, Out};

@@ -10,6 +10,7 @@
 #include <cstddef>
 
 #include "Korvane.h"
+#include "report/report.h"
 #include "report/sink.h"
 
 // Most rows one chart draws. A longer schedule is thinned to at most this
@@ -17,8 +18,10 @@
 // those where a figure is lowest or highest, or turns into a word or back.
 inline constexpr std::size_t CHART_POINTS_MAX = 2048;
 
-// Writes the chart, in many small pieces, of the rows chained from First (null: no rows, which
-// draws empty axes under the title) with Mort's summary line as its title.
+// Writes the chart, in many small pieces, of the rows from First on in the
+// order Next gives, as WriteReport walks them (Rows handed through; a null
+// First draws empty axes under the title), with Mort's summary line as its
+// title.
 // A figure that the report writes as a word ("infinity", "nan", "overflow",
 // each with or without "-") is left out of the axes and named in the
 // document's description. FALSE, with nothing written, when there is no
@@ -26,4 +29,4 @@ inline constexpr std::size_t CHART_POINTS_MAX = 2048;
 //   100000 at 6 % over 360 months, first payment Feb 2025 -> a title reading
 //   "Principal: 100000.00   APR: 6.000%   # of months: 360   Payment: 599.55",
 //   lines of 360 points from 99900.45 to 0.00 and from 500.00 to 115838.19
-BOOL WriteChart(const MORT *Mort, const MORTRECORD *First, PUTBYTES Put, void *Out);
+BOOL WriteChart(const MORT *Mort, const MORTRECORD *First, NEXTROW Next, void *Rows, PUTBYTES Put, void *Out);

@@ -82,9 +82,9 @@ CHARTAXIS MakeChartAxis(double Low, double High) {
   return A;
 }
 
-BOOL ReadChartFigures(CHARTFIGURES *F, const MORTRECORD *First) {
+BOOL ReadChartFigures(CHARTFIGURES *F, const MORTRECORD *First, NEXTROW Next, void *Rows) {
   *F = CHARTFIGURES{};
-  for (const MORTRECORD *R = First; R; R = (const MORTRECORD *)R->RecordCore.preccNextRecord)
+  for (const MORTRECORD *R = First; R; R = Next(R, Rows))
     ++F->Rows;
   std::size_t N = (std::size_t)F->Rows + 1;
   F->Row = (const MORTRECORD **)std::malloc(N * sizeof *F->Row);
@@ -99,7 +99,7 @@ BOOL ReadChartFigures(CHARTFIGURES *F, const MORTRECORD *First) {
   for (int S = 0; S < SERIES; ++S)
     F->Value[S] = Values + (std::size_t)S * N;
   LONG I = 0;
-  for (const MORTRECORD *R = First; R; R = (const MORTRECORD *)R->RecordCore.preccNextRecord)
+  for (const MORTRECORD *R = First; R; R = Next(R, Rows))
     F->Row[I++] = R;
   for (I = 0; I < F->Rows; ++I)
     for (int S = 0; S < SERIES; ++S)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Korvane.h"
+#include "report/report.h"
 
 // The figures of one row's four amount columns, in the table's order.
 enum { PART, INTEREST, REMAINING, TOTAL, SERIES };
@@ -34,9 +35,10 @@ typedef struct _CHARTFIGURES {
   LONG WordRows[SERIES];     // rows of the series whose figure is a word
 } CHARTFIGURES;
 
-// Reads the rows chained from First. FALSE, with nothing to free, when
-// there is no memory for their figures.
-BOOL ReadChartFigures(CHARTFIGURES *Figures, const MORTRECORD *First);
+// Reads the rows from First on in the order Next gives (Rows handed
+// through). FALSE, with nothing to free, when there is no memory for their
+// figures.
+BOOL ReadChartFigures(CHARTFIGURES *Figures, const MORTRECORD *First, NEXTROW Next, void *Rows);
 
 // Chooses the rows drawn (Kept, in order): every row of a schedule of at
 // most CHART_POINTS_MAX rows; of a longer one the first, the last and, in

@@ -35,3 +35,10 @@ std::size_t FormatCsvRow(const MORTRECORD *Row, const char (*MonthName)[CCH_MONT
   SinkText(&Sink, "\r\n");
   return SinkEnd(&Sink);
 }
+
+void WriteCsv(const MORT *Mort, const MORTRECORD *First, NEXTROW Next, void *Rows, PUTBYTES Put, void *Out) {
+  Put(Out, CSV_HEADER, sizeof CSV_HEADER - 1);
+  char Line[CSV_ROW_MAX];
+  for (const MORTRECORD *Row = First; Row; Row = Next(Row, Rows))
+    Put(Out, Line, FormatCsvRow(Row, Mort->MonthName, Line));
+}

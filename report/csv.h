@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "Korvane.h"
+#include "report/report.h"
 #include "report/sink.h"
 
 // The header row.
@@ -25,3 +26,7 @@ void PutCsvField(SINK *Sink, const char *Text);
 // Writes at most CSV_ROW_MAX bytes (terminated); returns the length.
 //   "Feb 2025" 99.55 500.00 99900.45 500.00 -> "2025-02,99.55,500.00,99900.45,500.00\r\n"
 std::size_t FormatCsvRow(const MORTRECORD *Row, const char (*MonthName)[CCH_MONTHNAME], char *Out);
+
+// Writes the header row, then one row per schedule row from First on in the
+// order Next gives, as WriteReport walks them; Put takes each line.
+void WriteCsv(const MORT *Mort, const MORTRECORD *First, NEXTROW Next, void *Rows, PUTBYTES Put, void *Out);

@@ -134,3 +134,21 @@ std::size_t FormatJsonRow(const MORTRECORD *Row, const char (*MonthName)[CCH_MON
   SinkByte(&Sink, '}');
   return SinkEnd(&Sink);
 }
+
+void WriteJson(const MORT *Mort, const char *Solve, CDATE FirstPayment, const MORTRECORD *First, NEXTROW Next,
+               void *Rows, PUTBYTES Put, void *Out) {
+  char Total[CCH_MONEY] = "0.00";
+  for (const MORTRECORD *Row = First; Row; Row = Next(Row, Rows)) {
+    if (!Next(Row, Rows)) {
+      std::size_t Length = strnlen(Row->Money[3], CCH_MONEY - 1);
+      std::memcpy(Total, Row->Money[3], Length);
+      Total[Length] = '\0';
+    }
+  }
+  static_assert(JSON_HEAD_MAX >= JSON_ROW_MAX);
+  char Piece[JSON_HEAD_MAX];
+  Put(Out, Piece, FormatJsonHead(Mort, Solve, FirstPayment, Total, Piece));
+  for (const MORTRECORD *Row = First; Row; Row = Next(Row, Rows))
+    Put(Out, Piece, FormatJsonRow(Row, Mort->MonthName, Row == First, Piece));
+  Put(Out, JSON_TAIL, sizeof JSON_TAIL - 1);
+}

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "Korvane.h"
+#include "report/report.h"
 #include "report/sink.h"
 
 // Longest head with its terminator: four summary figures of at most 315
@@ -47,3 +48,9 @@ std::size_t FormatJsonHead(const MORT *Mort, const char *Solve, CDATE FirstPayme
 // length.
 //   "\n{"month":"2025-02","principal":99.55,"interest":500.00,"remaining_principal":99900.45,"total_interest":500.00}"
 std::size_t FormatJsonRow(const MORTRECORD *Row, const char (*MonthName)[CCH_MONTHNAME], BOOL fFirst, char *Out);
+
+// Writes the whole object: its head with the last row's total interest
+// ("0.00" without rows), one row per schedule row from First on in the
+// order Next gives, as WriteReport walks them, and JSON_TAIL.
+void WriteJson(const MORT *Mort, const char *Solve, CDATE FirstPayment, const MORTRECORD *First, NEXTROW Next,
+               void *Rows, PUTBYTES Put, void *Out);

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "loan/schedule.h"
+#include "report/chart.h"
 #include "report/csv.h"
 #include "report/json.h"
 #include "report/month.h"
@@ -226,6 +228,38 @@ TEST_F(RowWriters, SummaryContractExample) {
   EXPECT_STREQ(Summary.szAPR, "6.000");
   EXPECT_STREQ(Summary.szMonths, "360");
   EXPECT_STREQ(Summary.szPayment, "599.55");
+}
+
+} // namespace
+
+namespace {
+
+void AppendTo(void *Text, const char *Bytes, std::size_t Size) {
+  static_cast<std::string *>(Text)->append(Bytes, Size);
+}
+
+// Every format walks the rows in the caller's order, as the report does,
+// whatever their chain says: here from the last row back to the first.
+TEST_F(RowWriters, EveryFormatFollowsTheCallersOrder) {
+  MORTRECORD Rows[3] = {Row("Jan 2025", "1.00", "0.00", "2.00", "0.50"),
+                        Row("Feb 2025", "2.00", "0.00", "0.00", "0.00"),
+                        Row("Mar 2025", "3.00", "0.00", "0.00", "7.00")};
+  ChainRows(Rows, 3);
+  struct BACKWARDS {
+    static const MORTRECORD *Next(const MORTRECORD *Row, void *First) { return Row == First ? nullptr : Row - 1; }
+  };
+  std::string Csv, Json, Chart;
+  WriteCsv(&Mort, &Rows[2], BACKWARDS::Next, &Rows[0], AppendTo, &Csv);
+  EXPECT_EQ(Csv, std::string(CSV_HEADER) + "2025-03,3.00,0.00,0.00,7.00\r\n2025-02,2.00,0.00,0.00,0.00\r\n" +
+                     "2025-01,1.00,0.00,2.00,0.50\r\n");
+  WriteJson(&Mort, "payment", CDATE{1, 3, 2025}, &Rows[2], BACKWARDS::Next, &Rows[0], AppendTo, &Json);
+  // The total interest is the last row walked: January's.
+  EXPECT_NE(Json.find("\"total_interest\":0.50,\"rows\":[\n{\"month\":\"2025-03\""), std::string::npos) << Json;
+  EXPECT_LT(Json.find("2025-02"), Json.find("2025-01"));
+  ASSERT_TRUE(WriteChart(&Mort, &Rows[2], BACKWARDS::Next, &Rows[0], AppendTo, &Chart));
+  std::string Forward;
+  ASSERT_TRUE(WriteChart(&Mort, &Rows[0], NextChainedRow, nullptr, AppendTo, &Forward));
+  EXPECT_NE(Chart, Forward) << "the same rows in another order draw another picture";
 }
 
 } // namespace
