@@ -6,6 +6,8 @@
 #include <QDeadlineTimer>
 #include <QIcon>
 #include <QWidget>
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
@@ -42,6 +44,11 @@ private:
   const char *Name;
   std::optional<std::string> Saved;
 };
+
+std::string Lowered(std::string Text) {
+  std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char Byte) { return std::tolower(Byte); });
+  return Text;
+}
 
 } // namespace
 
@@ -96,8 +103,10 @@ TEST(Startup, NoDisplayGivesNoAnchorBlockAndSaysWhatWasTried) {
     EXPECT_EQ(WinInitialize(0), NULLHANDLE);
     std::string Failure = WinInitializeFailure();
     EXPECT_EQ(Failure.find('\n'), std::string::npos);
+    // In any case of letters: Wayland is named by its plugin where that is
+    // missing, by its display where it is installed.
     for (const std::string &Part : Case.Said) {
-      EXPECT_NE(Failure.find(Part), std::string::npos) << Failure;
+      EXPECT_NE(Lowered(Failure).find(Lowered(Part)), std::string::npos) << Failure;
     }
   }
 }
