@@ -109,32 +109,6 @@ template <class Ext> constexpr Ext DivideByPow10(Ext S, int N) {
   return S / Pow10<Ext>(N);
 }
 
-// Integer / 10^N rounded to 64 bits and then to 53 in Ext80, through the
-// reciprocal: the integer's significand divided once, rounded at 64 bits,
-// then at 53 into a double's bits. For a non-zero Integer and 0 <= N < 64,
-// whose quotient lies between 10^-63 and 2^64, a normal double (10^0
-// divides exactly, so whole numbers need no case of their own).
-constexpr double IntegerOverPow10ByReciprocal(std::uint64_t Integer, int N) {
-  const int Zeros = std::countl_zero(Integer);
-  const std::uint64_t P = Integer << Zeros;
-  const Ext80 Power = SMALL<Ext80>[N];
-  const std::uint64_t Q = Power.Significand;
-  // P / Q lies in [1/2, 2): halve P when it is the larger, as the quotient
-  // does.
-  const int Larger = P >= Q ? 1 : 0;
-  const wide::U128 Dividend = {P >> Larger, (P << 63) & (0 - (std::uint64_t)Larger)};
-  std::uint64_t Remainder = 0;
-  const std::uint64_t Whole = wide::DivideBy(Dividend, Q, SMALL_INVERSE[N], Remainder);
-  const std::uint64_t Other = Q - Remainder;
-  std::uint64_t Kept = Whole + ((Remainder > Other) | ((Remainder == Other) & (Whole & 1)));
-  int Exponent = 63 - Zeros - (ext80::Biased(Power) - ext80::BIAS) - 1 + Larger;
-  if (Kept == 0) {
-    Kept = ext80::LEAD;
-    ++Exponent;
-  }
-  return std::bit_cast<double>(((std::uint64_t)(Exponent + 1022) << 52) + ext80::RoundShift(Kept, 11, false));
-}
-
 // 5^0 to 5^22, and 10^0 to 10^22 as doubles: both exact.
 inline constexpr std::array<std::uint64_t, 23> FIVES = [] {
   std::array<std::uint64_t, 23> Table{};
@@ -157,10 +131,10 @@ inline constexpr std::array<double, 23> DOUBLE_POWERS = PowersOfTen<double, 23>(
 // x - q = R / 5^N with the integer R = Integer * 2^-(N + e) - m * 5^N (its
 // exponent -(N + e) is not negative, since q < 2^53 / 10^N); |R| is at most
 // 5^N / 2 < 2^51, so its low 64 bits give it whole. Where 2048 |R| reaches
-// 1023 * 5^N the reciprocal's division decides; no other quotient needs it.
+// 1023 * 5^N the extended division decides; no other quotient needs it.
 template <class Ext> constexpr double IntegerOverPow10(std::uint64_t Integer, int N) {
-  if constexpr (std::is_same_v<Ext, Ext80>) {
 #if FLT_EVAL_METHOD == 0
+  if constexpr (std::is_same_v<Ext, Ext80>) {
     if (Integer < std::uint64_t(1) << 53 && N < (int)FIVES.size()) {
       const double Quotient = (double)Integer / DOUBLE_POWERS[N];
       const std::uint64_t Bits = std::bit_cast<std::uint64_t>(Quotient);
@@ -172,12 +146,10 @@ template <class Ext> constexpr double IntegerOverPow10(std::uint64_t Integer, in
       if (Size * 2048 < FIVES[N] * 1023)
         return Quotient;
     }
-#endif
-    return IntegerOverPow10ByReciprocal(Integer, N);
-  } else {
-    const Ext Value = WidenWide<Ext>({0, Integer});
-    return ToDouble(N == 0 ? Value : DivideByPow10(Value, N));
   }
+#endif
+  const Ext Value = WidenWide<Ext>({0, Integer});
+  return ToDouble(N == 0 ? Value : DivideByPow10(Value, N));
 }
 
 // The formatter's first guess at the decimal exponent of m * 2^Exp2
