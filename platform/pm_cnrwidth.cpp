@@ -67,6 +67,10 @@ int CellWidth(const CONTAINER *Container, std::size_t Column, const WIDEST &Wide
 } // namespace
 
 void MeasureRows(CONTAINER *Container, std::size_t First, std::size_t End) {
+  // An empty table (the dialog's at start-up) needs no advances yet.
+  if (First >= End) {
+    return;
+  }
   PrepareAdvances(Container);
   std::size_t cColumns = Container->columns.size();
   Container->widest.resize(cColumns, WIDEST{ROW{}, 0, FALSE});
