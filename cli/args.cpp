@@ -118,8 +118,8 @@ BOOL SetReason(REASON &Reason, const char *What, const char *Argument) {
 }
 
 // A field text: the first 31 characters, as the dialog reads its fields.
-void SetField(char (&Field)[CCH_NAME], const char *Text) {
-  std::size_t Length = strnlen(Text, CCH_NAME - 1);
+void SetField(char (&Field)[CCH_ENTRYTEXT], const char *Text) {
+  std::size_t Length = strnlen(Text, CCH_ENTRYTEXT - 1);
   std::memcpy(Field, Text, Length);
   Field[Length] = '\0';
 }
@@ -286,7 +286,7 @@ BOOL TakeExtraOnce(const char *Value, CLIARGS *Args, REASON &Reason) {
   if (Args->ExtraOnceCount == EXTRA_ONCE_MAX)
     return SetReason(Reason, "--extra-once is taken at most " EXTRA_ONCE_MAX_TEXT " times, not again for ", Value);
   const char *Equals = std::strchr(Value, '=');
-  char Month[CCH_NAME] = {};
+  char Month[CCH_ENTRYTEXT] = {};
   EXTRAONCE *Once = &Args->ExtraOnce[Args->ExtraOnceCount];
   if (Equals && (std::size_t)(Equals - Value) < sizeof Month)
     std::memcpy(Month, Value, (std::size_t)(Equals - Value));

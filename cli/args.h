@@ -55,9 +55,9 @@ typedef struct _CLIARGS {
   SHORT Radio;
   // The texts as the dialog's entry fields would hold them: at most 31
   // characters, the rest of the argument dropped.
-  char szPrincipal[CCH_NAME];
-  char szAPR[CCH_NAME];
-  char szPayment[CCH_NAME];
+  char szPrincipal[CCH_ENTRYTEXT];
+  char szAPR[CCH_ENTRYTEXT];
+  char szPayment[CCH_ENTRYTEXT];
   // The same arguments whole, for the note on a text read only in part;
   // null when not given.
   const char *pszPrincipalArg;

@@ -346,9 +346,9 @@ unsigned CountProcessors() {
 
 void SetDefaults(const CLIARGS *Args, BATCHDEFAULTS *Defaults) {
   Defaults->Radio = Args->Radio;
-  std::memcpy(Defaults->szPrincipal, Args->szPrincipal, CCH_NAME);
-  std::memcpy(Defaults->szAPR, Args->szAPR, CCH_NAME);
-  std::memcpy(Defaults->szPayment, Args->szPayment, CCH_NAME);
+  std::memcpy(Defaults->szPrincipal, Args->szPrincipal, CCH_ENTRYTEXT);
+  std::memcpy(Defaults->szAPR, Args->szAPR, CCH_ENTRYTEXT);
+  std::memcpy(Defaults->szPayment, Args->szPayment, CCH_ENTRYTEXT);
   Defaults->Months = Args->Months;
   Defaults->FirstPayment = Args->fFirstPayment ? Args->FirstPayment : FirstPaymentMonthAt(std::time(nullptr));
   Defaults->Rounding = Args->Rounding;

@@ -152,15 +152,15 @@ const char *Trim(FIELD *Field) {
 }
 
 // A field text: the first 31 characters, as the dialog reads its fields.
-void SetField(char (&Field)[CCH_NAME], const char *Text) {
-  std::size_t Length = strnlen(Text, CCH_NAME - 1);
+void SetField(char (&Field)[CCH_ENTRYTEXT], const char *Text) {
+  std::size_t Length = strnlen(Text, CCH_ENTRYTEXT - 1);
   std::memcpy(Field, Text, Length);
   Field[Length] = '\0';
 }
 
 // An amount column's text: kept as the dialog's field would hold it, and
 // noted in Notes when it is read only in part.
-void TakeAmount(char (&Amount)[CCH_NAME], FIELD *Field, BATCHCOLUMN Column, REASON &Notes) {
+void TakeAmount(char (&Amount)[CCH_ENTRYTEXT], FIELD *Field, BATCHCOLUMN Column, REASON &Notes) {
   SetField(Amount, Field->Text);
   char Note[PART_READ_NOTE_MAX];
   if (!NoteReadInPart(Field->Text, Field->Length > FIELD_KEPT, Note))
@@ -177,7 +177,8 @@ void TakeAmount(char (&Amount)[CCH_NAME], FIELD *Field, BATCHCOLUMN Column, REAS
 // The columns' texts of one line, the defaults where it gives none. FALSE
 // with the reason for a value the single run would refuse too.
 BOOL TakeFields(FIELD (&Fields)[BATCH_FIELDS_MAX], const BATCHHEADER *Header, BATCHLOAN *Loan,
-                char (&Principal)[CCH_NAME], char (&APR)[CCH_NAME], char (&Payment)[CCH_NAME], ULONG *Months) {
+                char (&Principal)[CCH_ENTRYTEXT], char (&APR)[CCH_ENTRYTEXT], char (&Payment)[CCH_ENTRYTEXT],
+                ULONG *Months) {
   for (int I = 0; I < Header->Fields; ++I) {
     FIELD *Field = &Fields[I];
     BOOL fLong = Field->Length > FIELD_KEPT;
@@ -542,7 +543,7 @@ void ReadBatchLoan(const char *Line, std::size_t Length, const BATCHHEADER *Head
     Loan->KeptEnd[K] = (USHORT)Fields[Header->KeptField[K]].End;
   }
   Fail(Loan->szSolve, SolveName(Defaults->Radio));
-  char Principal[CCH_NAME], APR[CCH_NAME], Payment[CCH_NAME];
+  char Principal[CCH_ENTRYTEXT], APR[CCH_ENTRYTEXT], Payment[CCH_ENTRYTEXT];
   SetField(Principal, Defaults->szPrincipal);
   SetField(APR, Defaults->szAPR);
   SetField(Payment, Defaults->szPayment);

@@ -66,9 +66,9 @@ typedef struct _BATCHHEADER {
 // first_payment field left empty, stands for: the command line's options.
 typedef struct _BATCHDEFAULTS {
   SHORT Radio;
-  char szPrincipal[CCH_NAME];
-  char szAPR[CCH_NAME];
-  char szPayment[CCH_NAME];
+  char szPrincipal[CCH_ENTRYTEXT];
+  char szAPR[CCH_ENTRYTEXT];
+  char szPayment[CCH_ENTRYTEXT];
   ULONG Months;
   CDATE FirstPayment;
   ROUNDING Rounding;

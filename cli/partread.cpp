@@ -30,8 +30,8 @@ void Append(char (&Note)[PART_READ_NOTE_MAX], std::size_t *Length, const char *T
 } // namespace
 
 BOOL NoteReadInPart(const char *Text, BOOL fCut, char (&Note)[PART_READ_NOTE_MAX]) {
-  char Field[CCH_NAME];
-  std::size_t Kept = strnlen(Text, CCH_NAME - 1);
+  char Field[CCH_ENTRYTEXT];
+  std::size_t Kept = strnlen(Text, CCH_ENTRYTEXT - 1);
   std::memcpy(Field, Text, Kept);
   Field[Kept] = '\0';
   const char *End;

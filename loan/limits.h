@@ -1,7 +1,8 @@
 // The limits of one loan and its schedule: the month counts the dialog's
 // spin button holds, the rows and the columns of a schedule. May be included
 // by any layer; the dialog, the companion, the fuzz checks and every text
-// that names a limit take it from here. Constants only.
+// that names a limit take it from here. Constants, and the compile-time
+// checks that tie each text to its number.
 #pragma once
 
 #include "platform/pmdef.h"

@@ -144,6 +144,7 @@ enum : ULONG {
   // Standard dialog ids and answers.
   DID_OK = 1,
   DID_CANCEL = 2,
+  DID_ERROR = 0xFFFF, // WinDlgBox could not run the dialog
   MBID_OK = 1,
   MBID_ERROR = 0xFFFF,
 

@@ -36,7 +36,7 @@ bool IsAltTyping(const QKeyEvent *Event) {
 
 QWidget *CreateEntryField(const DLGTITEM &Item, QWidget *Dialog) {
   QLineEdit *Field = new EntryField(QString::fromLatin1(Item.pszText ? Item.pszText : ""), Dialog);
-  Field->setMaxLength(ENTRYFIELD_LIMIT);
+  Field->setMaxLength((int)CCH_ENTRYTEXT - 1);
   Field->setFrame(Item.flStyle & ES_MARGIN);
   return Field;
 }

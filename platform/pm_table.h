@@ -28,12 +28,6 @@ enum WINKIND {
   KIND_CONTAINER,
 };
 
-// The answer WinDlgBox gives when no dialog could be run.
-inline constexpr ULONG DID_ERROR = 0xFFFF;
-// The text limit of an entry field: what a 32-byte read returns with its
-// terminator, so that the text shown is the text read.
-inline constexpr int ENTRYFIELD_LIMIT = 31;
-
 struct WINDOW {
   WINKIND kind = KIND_DIALOG;
   HWND hwnd = NULLHANDLE;

@@ -30,6 +30,12 @@ typedef LHANDLE HMODULE;
 
 inline constexpr LHANDLE NULLHANDLE = 0;
 
+// An entry field's text with its terminator: a field holds 31 characters,
+// all that Compute reads, so that what is shown is what is computed. Every
+// amount text of the program, typed or read from a command line, has this
+// size.
+inline constexpr std::size_t CCH_ENTRYTEXT = 32;
+
 // Longest path the file dialog hands back, with its terminator.
 inline constexpr std::size_t CCHMAXPATH = 4096;
 

@@ -56,6 +56,10 @@ typedef enum _SAVER {
   SAVER_WINDOW,
 } SAVER;
 
+// A temporary file's name in its folder, with its terminator: ".save-" and
+// eight letters or digits.
+inline constexpr std::size_t SAVE_TEMP_NAME_MAX = 16;
+
 // Longest name of one folder entry, with its terminator.
 inline constexpr std::size_t SAVEDFILE_NAME_MAX = 256;
 
@@ -79,7 +83,7 @@ typedef struct _SAVEDFILE {
                  // bytes outgrow memory, -1 while none
   std::size_t cbBytes, cbAlloc;
   char szName[SAVEDFILE_NAME_MAX]; // the target's name in its folder
-  char szTemp[16];                 // the temporary file's name there, empty while it has none
+  char szTemp[SAVE_TEMP_NAME_MAX]; // the temporary file's name there, empty while it has none
 } SAVEDFILE;
 
 // Starts a save to Path, a path of fewer than CCHMAXPATH bytes, for Saver.

@@ -29,7 +29,7 @@ struct GUARD {
   volatile sig_atomic_t fNamed;
   volatile sig_atomic_t fHolding;
   volatile sig_atomic_t Deferred; // a signal that came while held, or 0
-  char szName[16];
+  char szName[SAVE_TEMP_NAME_MAX];
 };
 
 GUARD Guard = {{}, {}, {}, {}, -1, 0, 0, 0, {}};

@@ -6,10 +6,12 @@
 // save at a time; no allocation, no locale.
 #pragma once
 
+#include "save/savedfile.h"
+
 // Takes over the signals until SaveSignalsRelease.
 void SaveSignalsGuard();
 
-// From now on a signal first removes Name (at most 15 bytes) from the
+// From now on a signal first removes Name (shorter than SAVE_TEMP_NAME_MAX) from the
 // folder open as Folder; a null Name forgets it again.
 void SaveSignalsTempName(int Folder, const char *Name);
 

@@ -111,7 +111,7 @@ int OpenFolder(const char *Folder) {
 }
 
 // ".save-" and eight letters or digits drawn from Seed.
-void NameFromSeed(unsigned long long Seed, char (&Name)[16]) {
+void NameFromSeed(unsigned long long Seed, char (&Name)[SAVE_TEMP_NAME_MAX]) {
   static const char Alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::memcpy(Name, ".save-", 6);
   for (int I = 6; I < 14; ++I) {
@@ -284,7 +284,7 @@ bool StandsIn(int Temp, int TargetFd, const struct stat *Target) {
   return CopyUserAttributes(TargetFd, Temp);
 }
 
-int CreateTemp(int Folder, char (&Name)[16]) {
+int CreateTemp(int Folder, char (&Name)[SAVE_TEMP_NAME_MAX]) {
   Name[0] = '\0';
   int Fd = openat(Folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   // Older kernels answer EISDIR, file systems without unnamed files
@@ -313,7 +313,7 @@ int LinkTemp(int Temp, int Folder, const char *Name) {
   return linkat(AT_FDCWD, Link, Folder, Name, AT_SYMLINK_FOLLOW);
 }
 
-void FillTempName(char (&Name)[16]) {
+void FillTempName(char (&Name)[SAVE_TEMP_NAME_MAX]) {
   static unsigned long long Calls = 0;
   struct timespec Now;
   clock_gettime(CLOCK_REALTIME, &Now);
@@ -321,14 +321,14 @@ void FillTempName(char (&Name)[16]) {
       ((unsigned long long)Now.tv_nsec << 20) ^ (unsigned long long)getpid() ^ (++Calls * 0x9E3779B97F4A7C15ull), Name);
 }
 
-void LinkNameOf(const char *Target, char (&Name)[16]) {
+void LinkNameOf(const char *Target, char (&Name)[SAVE_TEMP_NAME_MAX]) {
   unsigned long long Hash = 0xCBF29CE484222325ull;
   for (const char *Byte = Target; *Byte; ++Byte)
     Hash = (Hash ^ (unsigned char)*Byte) * 0x100000001B3ull;
   NameFromSeed(Hash, Name);
 }
 
-int LinkBeside(int Temp, int Folder, const char *Target, char (&Name)[16]) {
+int LinkBeside(int Temp, int Folder, const char *Target, char (&Name)[SAVE_TEMP_NAME_MAX]) {
   LinkNameOf(Target, Name);
   if (LinkTemp(Temp, Folder, Name) == 0)
     return 0;

@@ -10,19 +10,16 @@
 
 namespace {
 
-// Text buffer of one field read or one result text, terminator included.
-constexpr LONG CCH_TEXT = 32;
-
 double ReadField(HWND hwnd, ULONG idItem) {
-  char Text[CCH_TEXT];
-  WinQueryDlgItemText(hwnd, idItem, CCH_TEXT, Text);
+  char Text[CCH_ENTRYTEXT];
+  WinQueryDlgItemText(hwnd, idItem, (LONG)CCH_ENTRYTEXT, Text);
   return ParseDouble(Text, nullptr);
 }
 
 // Only the solved quantity's control is written; the others keep the text
 // the user typed.
 void ShowResult(HWND hwnd, SHORT Radio, const LOAN *Loan) {
-  char Text[CCH_TEXT];
+  char Text[CCH_ENTRYTEXT];
   switch (Radio) {
   case SOLVE_PRINCIPAL:
     FormatFixedField(Loan->Principal, 2, Text, sizeof Text);

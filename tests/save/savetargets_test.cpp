@@ -406,7 +406,7 @@ TEST_F(SaveTargets, TemporaryFileIsNeverReadableByOthers) {
 // leaves that name; the next save to the target takes it over. A file of
 // that name that may not be a leftover is never touched.
 TEST_F(SaveTargets, TheNameAKilledSaveLeftIsTakenOver) {
-  char Name[16];
+  char Name[SAVE_TEMP_NAME_MAX];
   LinkNameOf("report.txt", Name);
   static const struct {
     const char *Name;
