@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "loan/numtext.h"
+#include "save/bytes.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ bool IsLeftover(int Folder, const char *Name) {
 unsigned UmaskFromStatus() {
   char Status[4096];
   int Fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
-  ssize_t Length = Fd >= 0 ? read(Fd, Status, sizeof Status - 1) : -1;
+  ssize_t Length = Fd >= 0 ? ReadSome(Fd, Status, sizeof Status - 1) : -1;
   if (Fd >= 0)
     close(Fd);
   if (Length <= 0)

@@ -118,18 +118,31 @@ TEST(KorvaneBatchInput, AnOutputThatIsTheInputIsRefusedBeforeItIsRead) {
   }
 }
 
-TEST(KorvaneBatchLimits, ManyWorkersUnderATightAddressSpaceSayOutOfMemory) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer's shadow memory takes more address space than any limit here";
-#endif
-  if (*KORVANE_EMULATOR)
-    GTEST_SKIP() << "the emulator takes address space of its own";
+// Batches run under an address-space limit, as "ulimit -v" sets it.
+struct KorvaneBatchLimits : testing::Test {
   TempFolder Folder;
-  std::ofstream Loans(Folder / "loans.csv", std::ios::binary);
-  Loans << "id,principal,apr,months\n";
-  for (int I = 0; I < 20000; ++I)
-    Loans << I << "," << 1000 + I << "," << I % 13 << "," << 12 + I % 400 << "\n";
-  Loans.close();
+  void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory takes more address space than any limit here";
+#endif
+    if (*KORVANE_EMULATOR)
+      GTEST_SKIP() << "the emulator takes address space of its own";
+  }
+  // Count loans in loans.csv, each with its number in an id column first
+  // when fId.
+  void WriteLoans(int Count, bool fId) {
+    std::ofstream Loans(Folder / "loans.csv", std::ios::binary);
+    Loans << (fId ? "id," : "") << "principal,apr,months\n";
+    for (int I = 0; I < Count; ++I) {
+      if (fId)
+        Loans << I << ",";
+      Loans << 1000 + I << "," << I % 13 << "," << 12 + I % 400 << "\n";
+    }
+  }
+};
+
+TEST_F(KorvaneBatchLimits, ManyWorkersUnderATightAddressSpaceSayOutOfMemory) {
+  WriteLoans(20000, true);
   std::vector<std::string> Args = {
       "--batch", Folder / "loans.csv", "--keep", "id", "--first-payment", "2025-02", "--jobs", "64"};
   PROGRAMRUN Whole = RunProgram(KORVANE_CLI, Args);
@@ -153,18 +166,8 @@ TEST(KorvaneBatchLimits, ManyWorkersUnderATightAddressSpaceSayOutOfMemory) {
 // A file with two names is overwritten in place once the batch is whole;
 // the rows wait for that outside memory, so a batch far larger than the
 // memory allowed still reaches both names.
-TEST(KorvaneBatchLimits, AFileWrittenInPlaceTakesNoMoreMemoryThanAnyOther) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer's shadow memory takes more address space than any limit here";
-#endif
-  if (*KORVANE_EMULATOR)
-    GTEST_SKIP() << "the emulator takes address space of its own";
-  TempFolder Folder;
-  std::ofstream Loans(Folder / "loans.csv", std::ios::binary);
-  Loans << "principal,apr,months\n";
-  for (int I = 0; I < 400000; ++I)
-    Loans << 1000 + I << "," << I % 13 << "," << 12 + I % 400 << "\n";
-  Loans.close();
+TEST_F(KorvaneBatchLimits, AFileWrittenInPlaceTakesNoMoreMemoryThanAnyOther) {
+  WriteLoans(400000, false);
   std::vector<std::string> Args = {"--batch", Folder / "loans.csv", "--first-payment", "2025-02", "--jobs", "1"};
   PROGRAMRUN Whole = RunProgram(KORVANE_CLI, Args);
   ASSERT_EQ(Whole.Exit, 0) << Whole.Err;
