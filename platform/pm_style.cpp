@@ -4,7 +4,8 @@
 // gets controls of its size. The base style sizes them for a line of text
 // of STYLE_LINE_PX; a longer line scales them by its height over that.
 // The base style scales its sizes with the density (dots per inch) of the
-// text metrics it is handed, so it is handed metrics of a higher density.
+// text metrics it is handed, so it is handed metrics of the density the
+// text wants.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
@@ -19,6 +20,8 @@
 namespace {
 
 constexpr int STYLE_LINE_PX = 16;
+// The density the base style's sizes are drawn for.
+constexpr double BASE_DPI = 96;
 constexpr double METERS_PER_INCH = 0.0254;
 
 QFont FontOf(const QWidget *Widget) {
@@ -26,36 +29,35 @@ QFont FontOf(const QWidget *Widget) {
 }
 
 // The metrics of Metrics' text at the density its controls want, or FALSE
-// when they are there already: text of the usual size and below, or
-// metrics this style made. The dialog's font has a pixel size, so only
-// the density changes, never a measure of the text.
-bool DenserMetrics(const QFontMetrics &Metrics, const QWidget *Widget, QFontMetrics *Denser) {
-  double Scale = static_cast<double>(Metrics.height()) / STYLE_LINE_PX;
-  if (Scale <= 1.0) {
-    return false;
-  }
-  double Wanted = QFontMetrics(FontOf(Widget)).fontDpi() * Scale;
-  if (Metrics.fontDpi() >= Wanted - 0.5) {
+// when they are there already (metrics this style made among them). The
+// controls follow the text the dialog shows, not the screen's density, in
+// both directions: text fitted smaller than the desktop's gets the base
+// style's sizes, never larger ones that would take its room. The dialog's
+// font has a pixel size, so only the density changes, never a measure of
+// the text.
+bool ControlMetrics(const QFontMetrics &Metrics, const QWidget *Widget, QFontMetrics *Scaled) {
+  double Wanted = BASE_DPI * std::max(1.0, static_cast<double>(Metrics.height()) / STYLE_LINE_PX);
+  if (std::abs(Metrics.fontDpi() - Wanted) < 0.5) {
     return false;
   }
   int DotsPerMeter = static_cast<int>(std::lround(Wanted / METERS_PER_INCH));
   QImage Device(1, 1, QImage::Format_Mono);
   Device.setDotsPerMeterX(DotsPerMeter);
   Device.setDotsPerMeterY(DotsPerMeter);
-  *Denser = QFontMetrics(FontOf(Widget), &Device);
+  *Scaled = QFontMetrics(FontOf(Widget), &Device);
   return true;
 }
 
-// A copy of a complex control's options with denser metrics; FALSE when
+// A copy of a complex control's options with the controls' metrics; FALSE when
 // the options are kept as they are.
-template <typename OPTION> bool DenserCopy(const QStyleOptionComplex *Option, const QWidget *Widget, OPTION *Copy) {
+template <typename OPTION> bool ScaledCopy(const QStyleOptionComplex *Option, const QWidget *Widget, OPTION *Copy) {
   const auto *Typed = qstyleoption_cast<const OPTION *>(Option);
-  QFontMetrics Denser = Typed ? Typed->fontMetrics : QFontMetrics(QFont());
-  if (!Typed || !DenserMetrics(Typed->fontMetrics, Widget, &Denser)) {
+  QFontMetrics Scaled = Typed ? Typed->fontMetrics : QFontMetrics(QFont());
+  if (!Typed || !ControlMetrics(Typed->fontMetrics, Widget, &Scaled)) {
     return false;
   }
   *Copy = *Typed;
-  Copy->fontMetrics = Denser;
+  Copy->fontMetrics = Scaled;
   return true;
 }
 
@@ -74,9 +76,9 @@ public:
       // These sizes read nothing of the options but their metrics.
       QStyleOption Plain;
       Plain.fontMetrics = Option ? Option->fontMetrics : QFontMetrics(FontOf(Widget));
-      QFontMetrics Denser = Plain.fontMetrics;
-      if (DenserMetrics(Plain.fontMetrics, Widget, &Denser)) {
-        Plain.fontMetrics = Denser;
+      QFontMetrics Scaled = Plain.fontMetrics;
+      if (ControlMetrics(Plain.fontMetrics, Widget, &Scaled)) {
+        Plain.fontMetrics = Scaled;
         return QProxyStyle::pixelMetric(Metric, &Plain, Widget);
       }
       break;
@@ -90,7 +92,7 @@ public:
   QRect subControlRect(ComplexControl Control, const QStyleOptionComplex *Option, SubControl Sub,
                        const QWidget *Widget) const override {
     QStyleOptionSpinBox Spin;
-    if (Control == CC_SpinBox && DenserCopy(Option, Widget, &Spin)) {
+    if (Control == CC_SpinBox && ScaledCopy(Option, Widget, &Spin)) {
       return QProxyStyle::subControlRect(Control, &Spin, Sub, Widget);
     }
     return QProxyStyle::subControlRect(Control, Option, Sub, Widget);
@@ -100,9 +102,9 @@ public:
                           const QWidget *Widget) const override {
     QStyleOptionSpinBox Spin;
     QStyleOptionSlider Bar;
-    if (Control == CC_SpinBox && DenserCopy(Option, Widget, &Spin)) {
+    if (Control == CC_SpinBox && ScaledCopy(Option, Widget, &Spin)) {
       QProxyStyle::drawComplexControl(Control, &Spin, Painter, Widget);
-    } else if (Control == CC_ScrollBar && DenserCopy(Option, Widget, &Bar)) {
+    } else if (Control == CC_ScrollBar && ScaledCopy(Option, Widget, &Bar)) {
       QProxyStyle::drawComplexControl(Control, &Bar, Painter, Widget);
     } else {
       QProxyStyle::drawComplexControl(Control, Option, Painter, Widget);
