@@ -48,9 +48,9 @@ typedef std::int64_t LaneBits __attribute__((vector_size(32)));
 // and ordered: a principal and a payment that are +0 or at least 2^-600,
 // finite, and a monthly yield that is +0 or from 2^-200 to 1. Then the
 // interest never exceeds the balance (so the balance's sum needs no
-// two-sum), and a balance that is not zero stays above 2^-653 (a payment's
-// last place, or half the balance before it), so no result or error comes
-// near the subnormal range. The rest runs one by one.
+// two-sum), and a balance that is not zero stays above 2^-653 (it is at
+// least the principal, the payment or the payment's last place), so no
+// result or error comes near the subnormal range. The rest runs one by one.
 LANES_TARGET inline bool RunsInLanes(const LOAN *Loan) {
   auto Moderate = [](double Value, double Least, double Most) {
     return (Value == 0.0 && !std::signbit(Value)) || (Value >= Least && Value <= Most);
@@ -62,7 +62,7 @@ LANES_TARGET inline bool RunsInLanes(const LOAN *Loan) {
 // Whether Sum, with the exact error Error, may round otherwise when rounded
 // to 64 bits first, lane by lane: the exact value Sum + Error within 2^-12
 // units of a midpoint. Error is never more than half a unit, and Sum + Error
-// * (1 + 2^-11 + 2^-20), rounded once, leaves Sum exactly when Error lies
+// * (1 + 2^-11 + 2^-21), rounded once, leaves Sum exactly when Error lies
 // short of that band: below a power of two, where the units halve, too,
 // and a not-a-number or infinity never leaves it. Lanes where Error is
 // zero never answer yes.
