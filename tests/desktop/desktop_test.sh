@@ -14,13 +14,14 @@ korvane=$2
 xclose=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.sh"
-# The program's output and Qt's private runtime folder live in one folder
-# of the test's own, removed at the end, so that the run leaves nothing in
-# the temporary folder.
+# The program's output, Qt's private runtime folder and its settings (the
+# file dialog's history) live in one folder of the test's own, removed at
+# the end, so that the run leaves nothing in the temporary folder or home.
 work=$(mktemp -d)
 log=$work/log
 : >"$log"
 export XDG_RUNTIME_DIR=$work
+export XDG_CONFIG_HOME=$work/config
 trap 'xvfb_stop; rm -rf "$work"' EXIT
 
 # The tests must reach the X server, not Qt's offscreen screen that the other

@@ -1,7 +1,11 @@
 // The main of the tests on real widgets: Qt's offscreen platform, no display.
 // Qt's private runtime folder is one of the run's own, so that the run
-// leaves nothing in the temporary folder. The text is in one font family
-// whatever the machine's default: "--font=FAMILY", DejaVu Sans without it.
+// leaves nothing in the temporary folder. Qt's settings (where the file
+// dialog keeps its history) point below a file, where no folder can be
+// made: the run writes nothing into the user's home, and no settings file
+// is rewritten while a test counts the writes on a saved file. The text is
+// in one font family whatever the machine's default: "--font=FAMILY",
+// DejaVu Sans without it.
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -28,6 +32,7 @@ int main(int argc, char **argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   TempFolder Runtime;
   setenv("XDG_RUNTIME_DIR", Runtime.Path().c_str(), 1);
+  setenv("XDG_CONFIG_HOME", "/dev/null/settings", 1);
   TempFolder Fonts;
   UsePrivateFonts(Fonts, FontFamily(argc, argv));
   ::testing::InitGoogleTest(&argc, argv);
