@@ -27,15 +27,20 @@ constexpr double DEFAULT_NAN = std::bit_cast<double>(std::uint64_t(0xfff80000000
 // The C library's pow and log. A not-a-number that they make from numbers
 // (a negative base or logarithm) is the negative default one on every CPU,
 // as x86-64 gives it, so that the texts read "-nan" everywhere; one they
-// pass on keeps its sign.
+// are given is passed on as it came, sign included, as x86-64 does (RISC-V's
+// arithmetic would give its own positive one instead).
 double Pow(double Base, double Exponent) {
   const double Result = std::pow(Base, Exponent);
-  return std::isnan(Result) && !std::isnan(Base) && !std::isnan(Exponent) ? DEFAULT_NAN : Result;
+  if (!std::isnan(Result))
+    return Result;
+  return std::isnan(Base) ? Base : std::isnan(Exponent) ? Exponent : DEFAULT_NAN;
 }
 
 double Log(double Value) {
   const double Result = std::log(Value);
-  return std::isnan(Result) && !std::isnan(Value) ? DEFAULT_NAN : Result;
+  if (!std::isnan(Result))
+    return Result;
+  return std::isnan(Value) ? Value : DEFAULT_NAN;
 }
 
 template <class Ext> double SolvePrincipal(const LOAN *Loan, double MonthYield, double MonthYieldP1) {
@@ -87,7 +92,9 @@ template <class Ext> BOOL SolveMonths(const LOAN *Loan, double MonthYield, doubl
     Count = ToDouble(Widen<Ext>(Log(Quotient)) / Log(MonthYieldP1));
   }
   double Whole;
-  if (std::modf(Count, &Whole) != 0.0)
+  // A not-a-number needs no rounding up, and modf's own arithmetic would
+  // make it the CPU's default one, which is positive on RISC-V.
+  if (!std::isnan(Count) && std::modf(Count, &Whole) != 0.0)
     Count = ToDouble(Widen<Ext>(Whole) + 1.0);
   *Months = Count;
   return TRUE;
