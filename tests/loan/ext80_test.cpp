@@ -226,8 +226,10 @@ TEST(Ext80Differential, WideningGivesTheSameBits) {
     ASSERT_TRUE(Same(WidenInteger<Ext80>(Signed), BitsOf((long double)V))) << Signed;
     // Up to 128 bits, as the parser's twenty digits need 67.
     const wide::U128 Long = wide::ShiftRight({Random(), Random()}, (int)(Random() % 128));
+#ifdef __SIZEOF_INT128__ // a 32-bit x87 CPU has no 128-bit integers
     volatile unsigned __int128 L = (unsigned __int128)Long.High << 64 | Long.Low;
     ASSERT_TRUE(Same(WidenWide<Ext80>(Long), BitsOf((long double)L))) << Long.High << ":" << Long.Low;
+#endif
     ASSERT_TRUE(Same(WidenWide<Ext80>(Long), BitsOf(WidenWide<X87>(Long).Value))) << Long.High << ":" << Long.Low;
   }
   ASSERT_TRUE(Same(WidenInteger<Ext80>(std::numeric_limits<std::int64_t>::min()), BitsOf(-0x1p63L)));
@@ -333,9 +335,11 @@ TEST(Ext80Differential, ReciprocalDivisionMatchesDivision) {
     const std::uint64_t Quotient = wide::DivideBy(N, D, wide::Reciprocal(D), Remainder);
     ASSERT_EQ(Quotient, wide::Divide(N, D, Expected)) << N.High << ":" << N.Low << " / " << D;
     ASSERT_EQ(Remainder, Expected) << N.High << ":" << N.Low << " / " << D;
+#ifdef __SIZEOF_INT128__
     volatile unsigned __int128 Value = (unsigned __int128)N.High << 64 | N.Low;
     ASSERT_EQ(Quotient, (std::uint64_t)(Value / D));
     ASSERT_EQ(Remainder, (std::uint64_t)(Value % D));
+#endif
   }
 }
 
