@@ -28,8 +28,9 @@ xvfb_start() {
       wait "$pid" 2>/dev/null
       # Without another server's lock on that number the failure is the
       # server's own, and no other number would fare better. A server that
-      # held the number may have ended since it turned ours away.
-      if [ ! -e "$lock" ] && ! grep -q "Server is already active" "$XVFB_LOG"; then
+      # held the number may have ended since it turned ours away, and one
+      # outside a chroot holds its socket without a lock file here.
+      if [ ! -e "$lock" ] && ! grep -qE "Server is already active|server already running" "$XVFB_LOG"; then
         echo "Xvfb failed to start:" >&2
         cat "$XVFB_LOG" >&2
         return 1
