@@ -233,8 +233,13 @@ case "$case_name" in
     xvfb_start 800x600 || fail "could not start Xvfb"
     start_korvane
     window_geometry Zelvaro 30 >/dev/null || fail "no window titled Zelvaro appeared"
-    props=$(xprop -name Zelvaro WM_CLASS WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _NET_WM_ICON) ||
-      fail "xprop could not read the window"
+    # The icon's pictures follow once the window is on the screen.
+    for _ in $(seq 1 100); do
+      props=$(xprop -name Zelvaro WM_CLASS WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _NET_WM_ICON) ||
+        fail "xprop could not read the window"
+      grep -q "Icon (128 x 128)" <<<"$props" && break
+      sleep 0.1
+    done
     # Task bars match the window to korvane.desktop by its class, and list
     # it as a window of its own: a normal one, transient for no other.
     printf '%s\n' "$props" | grep -q '^WM_CLASS(STRING) = "korvane", "korvane"' || fail "WM_CLASS is not korvane"
