@@ -7,6 +7,9 @@
 // for each of its two roundings (the short form's last digit, then the
 // digit after the last decimal):
 //   - infinities and not-a-numbers: their words; zeros: "0.00";
+//   - values that lie clearly between two rounding points and below 2^52
+//     units of the last decimal: the scaled value rounded to the nearest
+//     unit (RoundsPlainly), which gives the loop's text without running it;
 //   - values whose rounding digit lies before the first significant digit
 //     (below 0.001 for two decimals, 0.0001 for three): zeros as well;
 //   - every value whose digits up to the rounding digit number at most 19
@@ -226,11 +229,9 @@ std::uint64_t LeadingDigits(ExtParts S, int Needed) {
   return Lead;
 }
 
-// The text of Lead, whose last digit is the one after the last decimal:
-// rounded half up on that digit, then written with the point placed. The
-// length is counted first so that the digits go straight into Out.
-std::size_t WriteLeading(std::uint64_t Lead, int Decimals, char *Out) {
-  std::uint64_t Units = Lead / 10 + (Lead % 10 >= 5 ? 1 : 0);
+// Units of the last decimal, written with the point placed. The length is
+// counted first so that the digits go straight into Out.
+std::size_t WriteUnits(std::uint64_t Units, int Decimals, char *Out) {
   std::uint64_t Integer = Units / POW10[(std::size_t)Decimals];
   std::size_t Length = 1;
   while (Length < POW10.size() && Integer >= POW10[Length])
@@ -250,6 +251,34 @@ std::size_t WriteLeading(std::uint64_t Lead, int Decimals, char *Out) {
   else
     *--First = (char)('0' + Units);
   return Length;
+}
+
+// The text of Lead, whose last digit is the one after the last decimal:
+// rounded half up on that digit.
+std::size_t WriteLeading(std::uint64_t Lead, int Decimals, char *Out) {
+  return WriteUnits(Lead / 10 + (Lead % 10 >= 5 ? 1 : 0), Decimals, Out);
+}
+
+// The units of the last decimal of a value that lies clearly between two
+// rounding points, without the digit loop. The loop's short form lies
+// within 2^-48 of the value, relative (its tolerance is at most 2^-49 and
+// the scaling into [1, 10) adds under 2^-60), and the text rounds that
+// short form half up; so wherever the value lies further than that from
+// each half unit, the text is the value rounded to the nearest unit. The
+// scaled double, itself within 2^-53, tells that once its distance from
+// the half exceeds 2^-44 of it; its fraction is exact below 2^52. FALSE for
+// the values left to the loop: those nearer a half, and the larger ones.
+bool RoundsPlainly(double Magnitude, int Decimals, std::uint64_t &Units) {
+  static constexpr double SCALE[4] = {1.0, 10.0, 100.0, 1000.0};
+  const double Scaled = Magnitude * SCALE[Decimals];
+  if (!(Scaled < 0x1p52))
+    return false;
+  const std::uint64_t Whole = (std::uint64_t)Scaled;
+  const double Fraction = Scaled - (double)Whole;
+  if (!(std::fabs(Fraction - 0.5) > Scaled * 0x1p-44))
+    return false;
+  Units = Whole + (Fraction > 0.5 ? 1 : 0);
+  return true;
 }
 
 char DigitAt(const ShortForm &Form, int Index) {
@@ -325,6 +354,8 @@ template <class Ext> std::size_t FormatFixedWith(double Value, int Decimals, cha
     Length += CopyText((Bits << 12) != 0 ? "nan" : "infinity", Out + Length);
   } else if (Bits == 0) {
     Length += WriteZero(Decimals, Out + Length);
+  } else if (std::uint64_t Units; RoundsPlainly(Magnitude, Decimals, Units)) {
+    Length += WriteUnits(Units, Decimals, Out + Length);
   } else {
     ShortForm Form;
     const ExtParts S = PartsOf(ScaleToUnit<Ext>(Magnitude, Bits, Form.Exp10));

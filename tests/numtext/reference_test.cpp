@@ -204,6 +204,26 @@ TEST(FormatFixedReference, AgreesOnRunsOfNines) {
   }
 }
 
+// Values from one to 2^16 units in the last place either side of a half
+// unit of the last decimal: nearby, the short form can land on the half and
+// round up; further off, the formatter takes the plain rounding instead of
+// the digit loop. Both sides of that distance give the loop's text.
+TEST(FormatFixedReference, AgreesAwayFromHalfUnits) {
+  static const double SCALE[] = {1, 10, 100, 1000};
+  std::mt19937_64 Random(2026);
+  for (int I = 0; I < 4000; ++I) {
+    const int Decimals = I % 4;
+    const std::uint64_t Limit = std::uint64_t(10) << (Random() % 48);
+    const double Half = ((double)(Random() % Limit) + 0.5) / SCALE[Decimals];
+    const double Ulp = std::nextafter(Half, 1e300) - Half;
+    for (double Step = 1; Step <= 0x1p16; Step *= 2)
+      for (double Units : {Step, Step + 1, Step * 1.5}) {
+        ExpectSameAsReference(Half + Units * Ulp, Decimals);
+        ExpectSameAsReference(Half - Units * Ulp, Decimals);
+      }
+  }
+}
+
 // The guess is monotonic in the fraction, so agreeing on both sides of each
 // step and at both ends agrees on every fraction.
 TEST(FormatFixedReference, EstimateTableMatchesExtendedArithmetic) {
