@@ -71,6 +71,27 @@ void BM_ScheduleTotals(benchmark::State &State) {
   State.SetItemsProcessed((std::int64_t)State.iterations() * (std::int64_t)Loans.size());
 }
 
+// The same totals for their two-decimal texts, the batch's way: most in
+// plain doubles.
+void BM_ScheduleTotalsForText(benchmark::State &State) {
+  std::vector<LOAN> Loans = SolvedLoans(4096);
+  std::vector<LONG> Rows(Loans.size(), BATCH_MONTHS);
+  std::vector<double> Totals(Loans.size());
+  ScheduleTotalsForText(Loans.data(), Rows.data(), Totals.data(), Loans.size());
+  for (std::size_t I = 0; I < Loans.size(); ++I) {
+    char Want[FIXED_TEXT_MAX], Got[FIXED_TEXT_MAX];
+    FormatFixed(ScheduleTotal(&Loans[I], BATCH_MONTHS), 2, Want);
+    FormatFixed(Totals[I], 2, Got);
+    RequireText(Got, Want, "the totals for their texts give the one-by-one texts");
+  }
+  for (auto _ : State) {
+    ScheduleTotalsForText(Loans.data(), Rows.data(), Totals.data(), Loans.size());
+    benchmark::DoNotOptimize(Totals.data());
+    benchmark::ClobberMemory();
+  }
+  State.SetItemsProcessed((std::int64_t)State.iterations() * (std::int64_t)Loans.size());
+}
+
 // The benchmark's input file, written on first use; removed at exit
 // unless bench/run named it.
 const std::string &BatchFile() {
@@ -318,5 +339,6 @@ void BM_BatchAgainstReferences(benchmark::State &State) {
 
 BENCHMARK(BM_BatchAgainstReferences)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK(BM_ScheduleTotals)->ArgName("side_by_side")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScheduleTotalsForText)->Unit(benchmark::kMicrosecond);
 // jobs:0 is the default, one thread per processor.
 BENCHMARK(BM_Batch)->ArgName("jobs")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -127,7 +127,7 @@ void ProcessChunk(const BATCH *Batch, SLOT *Slot, SCRATCH *Scratch) {
     Scratch->Rows[Solved] = Scratch->Loans[I].Rows;
     Scratch->Index[Solved++] = I;
   }
-  ScheduleTotals(Scratch->Solved, Scratch->Rows, Scratch->Totals, Solved);
+  ScheduleTotalsForText(Scratch->Solved, Scratch->Rows, Scratch->Totals, Solved);
   for (std::size_t I = 0; I < Solved; ++I)
     Scratch->Loans[Scratch->Index[I]].Total = Scratch->Totals[I];
 

@@ -15,6 +15,7 @@
 
 #include "Korvane.h"
 #include "cli/batchline.h"
+#include "loan/numtext.h"
 #include "loan/totals.h"
 
 #include <cstring>
@@ -110,6 +111,13 @@ const char *CheckBatch(const std::uint8_t *Data, std::size_t Size) {
     ScheduleTotals(&Loan.Loan, &Loan.Rows, &SideBySide, 1);
     if (std::memcmp(&SideBySide, &Loan.Total, sizeof SideBySide) != 0)
       return "the total side by side differs from the one by one";
+    double ForText;
+    ScheduleTotalsForText(&Loan.Loan, &Loan.Rows, &ForText, 1);
+    char Texts[2][CCH_MONEY];
+    FormatFixedField(ForText, 2, Texts[0], CCH_MONEY);
+    FormatFixedField(Loan.Total, 2, Texts[1], CCH_MONEY);
+    if (std::strcmp(Texts[0], Texts[1]) != 0)
+      return "the total for its text differs from the one by one";
   }
   if (const char *Why = CheckRow(&Loan, FORMAT_CSV))
     return Why;

@@ -238,6 +238,173 @@ LANES_TARGET void LaneTotals(const LOAN *Loan, const LONG *Rows, double *Total, 
       Total[I] = Month[I / LANES].Total[I % LANES];
 }
 
+// Totals for a two-decimal text take the months in plain doubles, no step
+// checked, and bound how far each total can lie from the reference one.
+//
+// Both paths round every result to within a relative u = 2^-53 (1 + 2^-10)
+// of the exact operation on their own operands (the reference rounds to 64
+// bits first: 2^-53 + 2^-64), and with the figures below no result comes
+// near the subnormal range. Let b, i, o, t be a path's balance, interest,
+// owed sum and total, B0 the principal, y the yield, P the payment, and e
+// the distance of b from the exact schedule's balance. A loan runs here
+// only when P >= B0 (y (1 + 2^-48) + 2^-48) even as rounded, which keeps
+// every b of both paths at most B0: o - P rounds to at most b. Then a month
+// moves e to at most (1 + y) e + 3 u B0 (1 + y) (1 + 2^-50): the interest's
+// rounding, the owed sum's and the payment's, each at most u times B0 (1 +
+// y) (1 + u)^2 (a balance that falls below zero is made zero in both, which
+// never widens a distance). So e_k <= 3 u B0 (1 + y) ((1 + y)^k - 1) / y,
+// each month's interest lies within y e_k + u B0 y of the exact one and
+// each total's sum adds u t_n at most; with (1 + y)^k - 1 <= k y W, W >=
+// (1 + y)^n, summing over the n months puts each path's total within
+//   n u (1.5 B0 (1 + y) n y W + B0 y + t_n)
+// of the exact schedule's, and the two paths within twice that of each
+// other. Bound() takes 2u as 2^-52 (1 + 2^-9), whose slack holds the
+// rounding of the bound itself, of W and of the other path's t_n.
+//
+// The formatter's text is the total rounded to the nearest cent wherever
+// the total lies further than 2^-48 of itself from a half cent; so where
+// the plain total lies further than the bound and 2^-44 of itself from a
+// half cent, both totals give that text. The rest take the reference steps.
+constexpr std::int64_t PLAIN_ROWS_MAX = 65535;
+
+LANES_TARGET inline bool RunsPlainly(const LOAN *Loan, LONG Rows) {
+  auto Moderate = [](double Value, double Least, double Most) {
+    return (Value == 0.0 && !std::signbit(Value)) || (Value >= Least && Value <= Most);
+  };
+  const double Owed = Loan->Principal * (Loan->MonthYield * 0x1.000000000001p0 + 0x1p-48);
+  return Moderate(Loan->Principal, 0x1p-600, 0x1p60) && Moderate(Loan->MonthYield, 0x1p-200, 1.0) &&
+         !std::signbit(Loan->Payment) && Loan->Payment <= 0x1p60 && Loan->Payment >= Owed && Rows <= PLAIN_ROWS_MAX;
+}
+
+constexpr int PLAIN_VECTORS = 6;
+constexpr std::size_t PLAIN_GROUP = PLAIN_VECTORS * LANES;
+
+struct PlainLoans {
+  Lanes Principal[PLAIN_VECTORS], MonthYield[PLAIN_VECTORS], Payment[PLAIN_VECTORS], Months[PLAIN_VECTORS];
+  LaneBits Rows[PLAIN_VECTORS];
+};
+
+// (1 + y)^n by squaring, n below 2^16.
+LANES_TARGET inline Lanes Growth(Lanes MonthYield, LaneBits Rows) {
+  const Lanes One = {1.0, 1.0, 1.0, 1.0};
+  Lanes Power = One + MonthYield, Grown = One;
+  for (int Bit = 0; Bit < 16; ++Bit) {
+    const LaneBits Set = ((Rows >> Bit) & 1) != 0;
+    Grown = Set ? Grown * Power : Grown;
+    Power = Power * Power;
+  }
+  return Grown;
+}
+
+// How far the plain total may lie from the reference one (see above).
+LANES_TARGET inline Lanes Bound(Lanes Principal, Lanes MonthYield, Lanes Months, LaneBits Rows, Lanes Total) {
+  const Lanes One = {1.0, 1.0, 1.0, 1.0}, Half = {1.5, 1.5, 1.5, 1.5};
+  const Lanes TwiceU = {0x1.008p-52, 0x1.008p-52, 0x1.008p-52, 0x1.008p-52};
+  const Lanes Compounded = Half * Principal * (One + MonthYield) * Months * MonthYield * Growth(MonthYield, Rows);
+  return Months * TwiceU * (Compounded + Principal * MonthYield + Total);
+}
+
+// Whether the plain total surely gives the reference total's text: it lies
+// further than Bound and 2^-44 of itself from a half cent, below 2^50 cents.
+LANES_TARGET inline int SureOfText(Lanes Total, Lanes Bound) {
+  const Lanes Hundred = {100.0, 100.0, 100.0, 100.0}, Half = {0.5, 0.5, 0.5, 0.5};
+  const Lanes Relative = {0x1p-44, 0x1p-44, 0x1p-44, 0x1p-44}, Largest = {0x1p50, 0x1p50, 0x1p50, 0x1p50};
+  const Lanes Cents = Total * Hundred;
+  Lanes Off = Cents - (Lanes)_mm256_floor_pd((__m256d)Cents) - Half;
+  Off = Off < Lanes{} ? -Off : Off;
+  return _mm256_movemask_pd((__m256d)((Off > Bound * Hundred + Cents * Relative) & (Cents < Largest)));
+}
+
+// One month of every plain vector; Masked holds back the lanes whose
+// schedule has ended.
+template <bool Masked>
+LANES_TARGET inline void PlainMonth(const PlainLoans &Loans, Lanes (&Balance)[PLAIN_VECTORS],
+                                    Lanes (&Total)[PLAIN_VECTORS], LaneBits Row) {
+#pragma GCC unroll 8
+  for (int V = 0; V < PLAIN_VECTORS; ++V) {
+    const Lanes Interest = Balance[V] * Loans.MonthYield[V];
+    const Lanes Left = (Balance[V] + Interest) - Loans.Payment[V];
+    const Lanes Kept = (Lanes)_mm256_max_pd((__m256d)Left, _mm256_setzero_pd());
+    const Lanes Summed = Total[V] + Interest;
+    if (Masked) {
+      const LaneBits Active = Row < Loans.Rows[V];
+      Balance[V] = Active ? Kept : Balance[V];
+      Total[V] = Active ? Summed : Total[V];
+    } else {
+      Balance[V] = Kept;
+      Total[V] = Summed;
+    }
+  }
+}
+
+// Up to PLAIN_GROUP loans that run plainly; a loan whose text is not sure
+// takes the reference steps.
+LANES_TARGET void PlainTotals(const LOAN *const *Loan, const LONG *Rows, double *const *Total, std::size_t Count) {
+  PlainLoans Loans = {};
+  Lanes Balance[PLAIN_VECTORS] = {}, Sum[PLAIN_VECTORS] = {};
+  std::int64_t Longest = 0, Shortest = Count == PLAIN_GROUP ? Rows[0] : 0;
+  for (std::size_t I = 0; I < Count; ++I) {
+    const std::size_t V = I / LANES, Lane = I % LANES;
+    Loans.Principal[V][Lane] = Balance[V][Lane] = Loan[I]->Principal;
+    Loans.MonthYield[V][Lane] = Loan[I]->MonthYield;
+    Loans.Payment[V][Lane] = Loan[I]->Payment;
+    const std::int64_t LaneRows = Rows[I] > 0 ? Rows[I] : 0;
+    Loans.Rows[V][Lane] = LaneRows;
+    Loans.Months[V][Lane] = (double)LaneRows;
+    Longest = LaneRows > Longest ? LaneRows : Longest;
+    Shortest = LaneRows < Shortest ? LaneRows : Shortest;
+  }
+  std::int64_t Row = 0;
+  for (; Row < Shortest; ++Row)
+    PlainMonth<false>(Loans, Balance, Sum, LaneBits{});
+  for (; Row < Longest; ++Row)
+    PlainMonth<true>(Loans, Balance, Sum, LaneBits{Row, Row, Row, Row});
+  for (int V = 0; V < PLAIN_VECTORS; ++V) {
+    const int Sure =
+        SureOfText(Sum[V], Bound(Loans.Principal[V], Loans.MonthYield[V], Loans.Months[V], Loans.Rows[V], Sum[V]));
+    for (std::size_t Lane = 0; Lane < LANES && V * LANES + Lane < Count; ++Lane) {
+      const std::size_t I = V * LANES + Lane;
+      *Total[I] = (Sure & (1 << Lane)) != 0 ? Sum[V][Lane] : ReferenceTotal(Loan[I], Rows[I]);
+    }
+  }
+}
+
+// The loans that run plainly go in full groups; the others side by side
+// with every step checked.
+LANES_TARGET void TextTotals(const LOAN *Loan, const LONG *Rows, double *Total, std::size_t Count) {
+  const LOAN *Plain[PLAIN_GROUP];
+  LONG PlainRows[PLAIN_GROUP];
+  double *PlainTotal[PLAIN_GROUP];
+  std::size_t Plains = 0;
+  LOAN Checked[GROUP];
+  LONG CheckedRows[GROUP];
+  double CheckedTotal[GROUP];
+  std::size_t CheckedIndex[GROUP];
+  std::size_t Checks = 0;
+  for (std::size_t I = 0; I < Count; ++I) {
+    if (RunsPlainly(&Loan[I], Rows[I])) {
+      Plain[Plains] = &Loan[I];
+      PlainRows[Plains] = Rows[I];
+      PlainTotal[Plains++] = &Total[I];
+    } else {
+      Checked[Checks] = Loan[I];
+      CheckedRows[Checks] = Rows[I];
+      CheckedIndex[Checks++] = I;
+    }
+    const bool Last = I + 1 == Count;
+    if (Plains == PLAIN_GROUP || (Last && Plains > 0)) {
+      PlainTotals(Plain, PlainRows, PlainTotal, Plains);
+      Plains = 0;
+    }
+    if (Checks == GROUP || (Last && Checks > 0)) {
+      LaneTotals(Checked, CheckedRows, CheckedTotal, Checks);
+      for (std::size_t C = 0; C < Checks; ++C)
+        Total[CheckedIndex[C]] = CheckedTotal[C];
+      Checks = 0;
+    }
+  }
+}
+
 bool HasLanes() {
   static const bool Has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
   return Has;
@@ -260,6 +427,16 @@ void ScheduleTotals(const LOAN *Loan, const LONG *Rows, double *Total, std::size
 #endif
   for (std::size_t I = 0; I < Count; ++I)
     Total[I] = ReferenceTotal(&Loan[I], Rows[I]);
+}
+
+void ScheduleTotalsForText(const LOAN *Loan, const LONG *Rows, double *Total, std::size_t Count) {
+#ifdef TOTALS_LANES
+  if (HasLanes()) {
+    TextTotals(Loan, Rows, Total, Count);
+    return;
+  }
+#endif
+  ScheduleTotals(Loan, Rows, Total, Count);
 }
 
 CDATE LastPaymentMonth(CDATE Start, LONG Rows) {

@@ -22,6 +22,13 @@ double ScheduleTotal(const LOAN *Loan, LONG Rows);
 // makes a batch fast; the figures never differ from ScheduleTotal's.
 void ScheduleTotals(const LOAN *Loan, const LONG *Rows, double *Total, std::size_t Count);
 
+// ScheduleTotals for a total that is shown with two decimals: Total[I] may
+// differ from ScheduleTotal(&Loan[I], Rows[I]) in its last binary places,
+// never in its FormatFixed or FormatFixedField text with two decimals.
+// Most loans run in plain doubles, with a bound on their error, which makes
+// it several times faster than ScheduleTotals.
+void ScheduleTotalsForText(const LOAN *Loan, const LONG *Rows, double *Total, std::size_t Count);
+
 // The month of the last of Rows payments from Start on, as FillSchedule
 // dates its rows (a month outside 1 to 12 counts as January, the 16-bit
 // year wraps); Start itself when Rows is 1 or less.

@@ -178,4 +178,50 @@ TEST(ScheduleTotals, EqualTheScheduleBuildersTotals) {
   }
 }
 
+TEST(ScheduleTotalsForText, GiveTheOneByOneTexts) {
+  std::vector<LOAN> Loans = MixedLoans(40000);
+  std::vector<LONG> Rows;
+  for (std::size_t I = 0; I < Loans.size(); ++I)
+    Rows.push_back(I % 97 == 0 ? 2000 : ScheduleRowCount(Loans[I].Months));
+  std::vector<double> Totals(Loans.size());
+  ScheduleTotalsForText(Loans.data(), Rows.data(), Totals.data(), Loans.size());
+  for (std::size_t I = 0; I < Loans.size(); ++I) {
+    std::string Want = TotalText(ScheduleTotal(&Loans[I], Rows[I]));
+    if (TotalText(Totals[I]) != Want)
+      ADD_FAILURE() << "loan " << I << " over " << Rows[I] << " rows: " << TotalText(Totals[I]) << ", want " << Want;
+  }
+}
+
+// The months in plain doubles, unchecked.
+double PlainTotal(const LOAN &Loan, LONG Rows) {
+  double Balance = Loan.Principal, Total = 0.0;
+  for (LONG Row = 0; Row < Rows; ++Row) {
+    const double Interest = Balance * Loan.MonthYield;
+    const double Left = (Balance + Interest) - Loan.Payment;
+    Total += Interest;
+    Balance = Left < 0.0 ? 0.0 : Left;
+  }
+  return Total;
+}
+
+// Loans whose plain double total lies on the other side of a half cent
+// than the reference total: only the reference steps give their text.
+TEST(ScheduleTotalsForText, RetakeTotalsNearAHalfCent) {
+  const LOAN Loans[] = {
+      {0x1.3eb00001d9cecp+18, 0x1.82c083126e979p+2, 360, 0x1.eb651f68661b6p+10, 0x1.4a0743798abecp-8},
+      {0x1.6b418049fb329p+17, 0x1.0547ae147ae14p+3, 360, 0x1.5a8a3e39b5069p+10, 0x1.bdeaf94f536bfp-8},
+      {0x1.dcaeffc27ce07p+18, 0x1.9cfdf3b645a1dp+2, 360, 0x1.7fc682df6f0afp+11, 0x1.606b7aa25d8d8p-8},
+      {0x1.bde7ffec8b579p+17, 0x1.d676c8b439581p+2, 360, 0x1.8946ce5da96bap+10, 0x1.91766dd3d15c3p-8},
+  };
+  const std::vector<LONG> Rows(std::size(Loans), 360);
+  double Totals[std::size(Loans)];
+  ScheduleTotalsForText(Loans, Rows.data(), Totals, std::size(Loans));
+  for (std::size_t I = 0; I < std::size(Loans); ++I) {
+    SCOPED_TRACE("loan " + std::to_string(I));
+    const std::string Want = TotalText(ScheduleTotal(&Loans[I], 360));
+    ASSERT_NE(TotalText(PlainTotal(Loans[I], 360)), Want);
+    EXPECT_EQ(TotalText(Totals[I]), Want);
+  }
+}
+
 } // namespace
