@@ -6,22 +6,22 @@
 // loan/ only; no text, no allocation.
 #pragma once
 
-#include "loan/extended.h"
+#include "loan/stored.h"
 
 // Adds one month's interest on *Balance to *Balance and to *Total and
 // returns that interest.
 //   Balance 100000, Total 0, MonthYield 0.005 -> 500, Balance 100500, Total 500
 template <class Ext> double AddMonthInterest(double *Balance, double *Total, double MonthYield) {
-  double Interest = ToDouble(Widen<Ext>(*Balance) * MonthYield);
-  *Balance = ToDouble(Widen<Ext>(*Balance) + Interest);
-  *Total = ToDouble(Widen<Ext>(*Total) + Interest);
+  double Interest = StoredProduct<Ext>(*Balance, MonthYield);
+  *Balance = StoredSum<Ext>(*Balance, Interest);
+  *Total = StoredSum<Ext>(*Total, Interest);
   return Interest;
 }
 
 // Takes Payment off *Balance; a balance that falls below 0 is 0.
 //   Balance 100500, Payment 600 -> 99900     Balance 300, Payment 600 -> 0
 template <class Ext> void TakePayment(double *Balance, double Payment) {
-  *Balance = ToDouble(Widen<Ext>(*Balance) - Payment);
+  *Balance = StoredDifference<Ext>(*Balance, Payment);
   if (*Balance < 0.0)
     *Balance = 0.0;
 }

@@ -123,9 +123,9 @@ void FillScheduleWith(PMORTRECORD First, const LOAN *Loan, CDATE Start, const ch
     // The final payment is smaller: it clears what is still owed. A
     // not-a-number balance takes the full payment.
     if (Balance < Loan->Payment)
-      SetMoney<Ext>(Row, 0, ToDouble(Widen<Ext>(Balance) - Interest));
+      SetMoney<Ext>(Row, 0, StoredDifference<Ext>(Balance, Interest));
     else
-      SetMoney<Ext>(Row, 0, ToDouble(Widen<Ext>(Loan->Payment) - Interest));
+      SetMoney<Ext>(Row, 0, StoredDifference<Ext>(Loan->Payment, Interest));
     TakePayment<Ext>(&Balance, Loan->Payment);
     SetMoney<Ext>(Row, 2, Balance);
     SetMoney<Ext>(Row, 3, Total);
