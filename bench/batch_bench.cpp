@@ -3,7 +3,9 @@
 // and writing its result rows, on one core and on all of them. The file is
 // written once under TMPDIR (or where KORVANE_BENCH_BATCH names, so that
 // bench/run can hand the same loans to the NumPy reference) and each run's
-// rows are checked before anything is timed.
+// rows are checked before anything is timed; the cores are compared on ten
+// times its loans, since on all of them the file alone takes a few
+// milliseconds, no more than starting the process and its threads.
 #include "bench/check.h"
 
 #include "loan/numtext.h"
@@ -27,6 +29,7 @@
 namespace {
 
 constexpr std::size_t BATCH_LOANS = 100000;
+constexpr std::size_t LARGE_COPIES = 10;
 constexpr int BATCH_MONTHS = 360;
 
 // Loan I of the benchmark: whole principals from 50000 to 500000 with cents,
@@ -119,13 +122,38 @@ const std::string &BatchFile() {
   return Path;
 }
 
-// Runs korvane-cli on the batch file with Jobs threads (0: its default),
-// its rows to Output. (Its peak memory is measured by bench/run: a child
-// of this process would count the benchmark's own pages as well.)
-void RunBatch(int Jobs, const char *Output) {
+// The batch file's loans ten times over, written on first use beside it
+// and removed at exit.
+const std::string &LargeBatchFile() {
+  static std::string Path;
+  if (!Path.empty())
+    return Path;
+  Path = BatchFile() + ".large.csv";
+  std::atexit([] { unlink(Path.c_str()); });
+  std::FILE *From = std::fopen(BatchFile().c_str(), "r");
+  Require(From != nullptr, "the batch file can be read");
+  std::string Text;
+  char Buffer[1 << 16];
+  for (std::size_t Read; (Read = std::fread(Buffer, 1, sizeof Buffer, From)) > 0;)
+    Text.append(Buffer, Read);
+  std::fclose(From);
+  const std::size_t Loans = Text.find('\n') + 1; // after the header
+  std::FILE *File = std::fopen(Path.c_str(), "w");
+  Require(File != nullptr, "the large batch file can be written");
+  std::fwrite(Text.data(), 1, Loans, File);
+  for (std::size_t I = 0; I < LARGE_COPIES; ++I)
+    std::fwrite(Text.data() + Loans, 1, Text.size() - Loans, File);
+  Require(std::fclose(File) == 0, "the large batch file is written whole");
+  return Path;
+}
+
+// Runs korvane-cli on Input with Jobs threads (0: its default), its rows to
+// Output. (Its peak memory is measured by bench/run: a child of this
+// process would count the benchmark's own pages as well.)
+void RunBatch(const std::string &Input, int Jobs, const char *Output) {
   std::string JobsText = std::to_string(Jobs);
-  std::vector<const char *> Argv = {KORVANE_CLI,       "--batch", BatchFile().c_str(), "--solve", "payment",
-                                    "--first-payment", "2025-02", "--output",          Output};
+  std::vector<const char *> Argv = {KORVANE_CLI,       "--batch", Input.c_str(), "--solve", "payment",
+                                    "--first-payment", "2025-02", "--output",    Output};
   if (Jobs > 0) {
     Argv.push_back("--jobs");
     Argv.push_back(JobsText.c_str());
@@ -146,7 +174,7 @@ void RunBatch(int Jobs, const char *Output) {
 // per loan.
 void CheckBatch(int Jobs) {
   std::string Output = BatchFile() + ".out";
-  RunBatch(Jobs, Output.c_str());
+  RunBatch(BatchFile(), Jobs, Output.c_str());
   std::FILE *File = std::fopen(Output.c_str(), "r");
   Require(File != nullptr, "the batch's rows can be read");
   char Line[512];
@@ -164,9 +192,10 @@ void CheckBatch(int Jobs) {
 void BM_Batch(benchmark::State &State) {
   int Jobs = (int)State.range(0);
   CheckBatch(Jobs);
+  const std::string &Input = LargeBatchFile();
   for (auto _ : State)
-    RunBatch(Jobs, "/dev/null");
-  State.SetItemsProcessed((std::int64_t)State.iterations() * (std::int64_t)BATCH_LOANS);
+    RunBatch(Input, Jobs, "/dev/null");
+  State.SetItemsProcessed((std::int64_t)State.iterations() * (std::int64_t)(LARGE_COPIES * BATCH_LOANS));
   cpu_set_t Set;
   int Processors = sched_getaffinity(0, sizeof Set, &Set) == 0 ? CPU_COUNT(&Set) : 1;
   State.counters["jobs"] = Jobs > 0 ? Jobs : Processors;
@@ -303,7 +332,7 @@ void BM_BatchAgainstReferences(benchmark::State &State) {
   bool Reference = true;
   for (auto _ : State) {
     auto Started = std::chrono::steady_clock::now();
-    RunBatch(1, "/dev/null");
+    RunBatch(BatchFile(), 1, "/dev/null");
     double Batch = Seconds(Started);
     State.SetIterationTime(Batch);
     double Whole = 0, Loop = 0;
