@@ -18,11 +18,11 @@ struct Operation {
 };
 
 const Operation OPERATIONS[] = {
-    {"+", StoredSum<Ext80>, [](double A, double B) { return ToDouble(Widen<Ext80>(A) + B); },
+    {"+", StoredSum<Ext80>,        [](double A, double B) { return ToDouble(Widen<Ext80>(A) + B); },
      [](double A, double B) { return A + B; }},
     {"-", StoredDifference<Ext80>, [](double A, double B) { return ToDouble(Widen<Ext80>(A) - B); },
      [](double A, double B) { return A - B; }},
-    {"*", StoredProduct<Ext80>, [](double A, double B) { return ToDouble(Widen<Ext80>(A) * B); },
+    {"*", StoredProduct<Ext80>,    [](double A, double B) { return ToDouble(Widen<Ext80>(A) * B); },
      [](double A, double B) { return A * B; }},
 };
 
@@ -47,7 +47,8 @@ TEST(StoredOperations, EqualExt80sOwnSteps) {
     for (int I = 0; I < 1000000; ++I) {
       const int Exponent = (int)(Random() % 200) - 100;
       const double A = RandomDouble(Random, Exponent);
-      const double B = RandomDouble(Random, Op.Name[0] == '*' ? (int)(Random() % 3) - 1 : Exponent - (int)(Random() % 70));
+      const double B =
+          RandomDouble(Random, Op.Name[0] == '*' ? (int)(Random() % 3) - 1 : Exponent - (int)(Random() % 70));
       const double Want = Op.Steps(A, B);
       Differ += SameBits(Op.Plain(A, B), Want) ? 0 : 1;
       ASSERT_TRUE(SameBits(Op.Stored(A, B), Want)) << std::hexfloat << A << " " << Op.Name << " " << B;
@@ -59,9 +60,10 @@ TEST(StoredOperations, EqualExt80sOwnSteps) {
 TEST(StoredOperations, EqualExt80sOwnStepsAtTheEdges) {
   constexpr double INF = std::numeric_limits<double>::infinity();
   constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();
-  const double Edges[] = {0.0,       -0.0,      1.0,       -1.0,      0x1p-53,  0x1p-53 + 0x1p-80, 0x1p-960,
-                          0x1.8p-961, 0x1p1000, 0x1.fp1000, 0x1p995,  0x1.1p996, 4.9e-324,          -2.2e-308,
-                          1.7976931348623157e308,         INF,       -INF,     NAN_,              -NAN_};
+  const double Edges[] = {
+      0.0,        -0.0,    1.0,       -1.0,     0x1p-53,   0x1p-53 + 0x1p-80,      0x1p-960, 0x1.8p-961, 0x1p1000,
+      0x1.fp1000, 0x1p995, 0x1.1p996, 4.9e-324, -2.2e-308, 1.7976931348623157e308, INF,      -INF,       NAN_,
+      -NAN_};
   for (const Operation &Op : OPERATIONS)
     for (double A : Edges)
       for (double B : Edges)
