@@ -153,11 +153,17 @@ TEST(ScheduleTotals, AreTheLastRowsTotalAndMonth) {
   }
 }
 
-TEST(ScheduleTotals, SideBySideEqualOneByOneBitForBit) {
-  std::vector<LOAN> Loans = MixedLoans(40000);
+// Each loan's schedule length, and for some a longer one than its months.
+std::vector<LONG> RowsOf(const std::vector<LOAN> &Loans) {
   std::vector<LONG> Rows;
   for (std::size_t I = 0; I < Loans.size(); ++I)
     Rows.push_back(I % 97 == 0 ? 2000 : ScheduleRowCount(Loans[I].Months));
+  return Rows;
+}
+
+TEST(ScheduleTotals, SideBySideEqualOneByOneBitForBit) {
+  std::vector<LOAN> Loans = MixedLoans(40000);
+  std::vector<LONG> Rows = RowsOf(Loans);
   std::vector<double> Totals(Loans.size());
   ScheduleTotals(Loans.data(), Rows.data(), Totals.data(), Loans.size());
   for (std::size_t I = 0; I < Loans.size(); ++I) {
@@ -180,9 +186,7 @@ TEST(ScheduleTotals, EqualTheScheduleBuildersTotals) {
 
 TEST(ScheduleTotalsForText, GiveTheOneByOneTexts) {
   std::vector<LOAN> Loans = MixedLoans(40000);
-  std::vector<LONG> Rows;
-  for (std::size_t I = 0; I < Loans.size(); ++I)
-    Rows.push_back(I % 97 == 0 ? 2000 : ScheduleRowCount(Loans[I].Months));
+  std::vector<LONG> Rows = RowsOf(Loans);
   std::vector<double> Totals(Loans.size());
   ScheduleTotalsForText(Loans.data(), Rows.data(), Totals.data(), Loans.size());
   for (std::size_t I = 0; I < Loans.size(); ++I) {
