@@ -42,10 +42,11 @@ inline double SumError(double A, double B, double S) {
   return (A - APart) + (B - BPart);
 }
 
-// The exact error of A * B rounded to double: one fused multiply-add where
-// the processor has it, else Dekker's product of halves, each of at most 26
-// bits, so that every partial product and sum is exact (an operand beyond
-// 2^995 makes its halves not-a-numbers, which RoundsOnce turns away).
+// The exact error of A * B rounded to double, for normal A and B: one fused
+// multiply-add where the processor has it, else Dekker's product of halves,
+// each of at most 26 bits, so that every partial product and sum is exact
+// (an operand beyond 2^995 makes its halves not-a-numbers, which RoundsOnce
+// turns away).
 inline double ProductError(double A, double B, double P) {
 #ifdef FP_FAST_FMA
   return std::fma(A, B, -P);
@@ -83,7 +84,8 @@ template <> inline double StoredDifference<Ext80>(double A, double B) {
 
 template <> inline double StoredProduct<Ext80>(double A, double B) {
   const double P = A * B;
-  if (stored::RoundsOnce(P, stored::ProductError(A, B, P)))
+  const bool Normal = std::fabs(A) >= DBL_MIN && std::fabs(B) >= DBL_MIN;
+  if (Normal && stored::RoundsOnce(P, stored::ProductError(A, B, P)))
     return P;
   return ToDouble(Widen<Ext80>(A) * B);
 }
