@@ -354,7 +354,7 @@ template <class Ext> std::size_t FormatFixedWith(double Value, int Decimals, cha
     Length += CopyText((Bits << 12) != 0 ? "nan" : "infinity", Out + Length);
   } else if (Bits == 0) {
     Length += WriteZero(Decimals, Out + Length);
-  } else if (std::uint64_t Units; RoundsPlainly(Magnitude, Decimals, Units)) {
+  } else if (std::uint64_t Units = 0; RoundsPlainly(Magnitude, Decimals, Units)) {
     Length += WriteUnits(Units, Decimals, Out + Length);
   } else {
     ShortForm Form;
