@@ -1,6 +1,7 @@
 // The anchor block and the message queue: one QApplication for the run,
 // started on a platform known to reach its display (the toolkit would end
 // the process otherwise), with the program's desktop identity and icon.
+#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 #include <QTimer>
@@ -100,7 +101,14 @@ HAB WinInitialize(ULONG) {
   Arguments.push_back(Platforms.data());
   ArgumentCount = static_cast<int>(Arguments.size());
   Arguments.push_back(nullptr);
+  StartFontConfiguration();
   Application = new QApplication(ArgumentCount, Arguments.data());
+  AwaitFontWork();
+  // The accessibility bridge waits on the session bus when it is first
+  // asked for; it is asked now, while the font database fills.
+  StartFontDatabase();
+  QAccessible::isActive();
+  AwaitFontWork();
   QGuiApplication::setDesktopFileName(QString::fromLatin1(DESKTOP_FILE_NAME));
   UseScaledStyle();
   Application->installEventFilter(new IconAfterFirstShow(Application));

@@ -91,6 +91,14 @@ void SetControlText(WINDOW *Window, const QString &Text);
 // and scroll bars grow with large text.
 void UseScaledStyle();
 
+// Start-up work on another thread, one job at a time: the font
+// configuration read while the toolkit starts, then the toolkit's font
+// database filled. Each job is awaited before the next starts, and the
+// last before anything measures text.
+void StartFontConfiguration();
+void StartFontDatabase();
+void AwaitFontWork();
+
 // Below this no text is legible; a dialog too small for it gets this size
 // and shows what fits.
 inline constexpr int FONT_PX_MIN = 6;
