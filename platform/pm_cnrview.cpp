@@ -151,6 +151,11 @@ protected:
     QTableView::keyPressEvent(Event);
   }
 
+  void showEvent(QShowEvent *Event) override {
+    QTableView::showEvent(Event);
+    ShowColumns(Container);
+  }
+
   void changeEvent(QEvent *Event) override {
     QTableView::changeEvent(Event);
     if (Event->type() == QEvent::FontChange) {

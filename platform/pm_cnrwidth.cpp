@@ -91,6 +91,11 @@ void MeasureRows(CONTAINER *Container, std::size_t First, std::size_t End) {
 }
 
 void FitColumns(CONTAINER *Container) {
+  if (!Container->view->isVisible()) {
+    Container->fitPending = true;
+    return;
+  }
+  Container->fitPending = false;
   QHeaderView *Header = Container->view->horizontalHeader();
   for (std::size_t Column = 0; Column < Container->columns.size(); ++Column) {
     int Width = Header->sectionSizeHint(static_cast<int>(Column));
@@ -98,6 +103,12 @@ void FitColumns(CONTAINER *Container) {
       Width = std::max(Width, CellWidth(Container, Column, Container->widest[Column]));
     }
     Header->resizeSection(static_cast<int>(Column), Width);
+  }
+}
+
+void ShowColumns(CONTAINER *Container) {
+  if (Container->fitPending) {
+    FitColumns(Container);
   }
 }
 

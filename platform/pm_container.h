@@ -64,6 +64,9 @@ struct CONTAINER {
   std::vector<WIDEST> widest;
   int advances[256] = {};
   QString advancesFont;
+  // Widths asked for before the table was first on the screen, found when
+  // it is shown.
+  bool fitPending = false;
 };
 
 // The text a row holds in a column (the string its offStruct points at),
@@ -89,10 +92,13 @@ void ApplyWindowAttributes(CONTAINER *Container);
 // Column widths. MeasureRows notes the widest text of each column among the
 // rows First to End - 1, a few additions per character and no text layout,
 // so that inserting 65 535 rows stays quick; FitColumns then makes every
-// column as wide as its widest text and its title. ForgetWidths starts
-// afresh once every row is gone; RemeasureColumns measures every row again
-// after a change of font.
+// column as wide as its widest text and its title, once the table is on
+// the screen (before that the dialog's font may still change, and every
+// title measured in another font is measured for nothing; ShowColumns fits
+// them then). ForgetWidths starts afresh once every row is gone;
+// RemeasureColumns measures every row again after a change of font.
 void MeasureRows(CONTAINER *Container, std::size_t First, std::size_t End);
 void FitColumns(CONTAINER *Container);
+void ShowColumns(CONTAINER *Container);
 void ForgetWidths(CONTAINER *Container);
 void RemeasureColumns(CONTAINER *Container);
