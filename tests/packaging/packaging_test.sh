@@ -151,8 +151,11 @@ case "$case_name" in
   fish)
     src=$2 cli=$3
     need fish fish
+    # Fish makes its configuration and data folders even with --no-config:
+    # here, not in the home folder.
     complete_line() {
-      fish --no-config -c 'source $argv[1]; complete -C $argv[2]' "$src/packaging/completions/korvane-cli.fish" "$1" |
+      XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data \
+        fish --no-config -c 'source $argv[1]; complete -C $argv[2]' "$src/packaging/completions/korvane-cli.fish" "$1" |
         cut -f1 | sort | tr '\n' ' '
     }
     got=$(complete_line "korvane-cli --solve ")
