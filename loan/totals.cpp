@@ -44,6 +44,11 @@ constexpr int LANES = 4;
 typedef double Lanes __attribute__((vector_size(32)));
 typedef std::int64_t LaneBits __attribute__((vector_size(32)));
 
+// Whether Value is +0 or lies from Least to Most.
+LANES_TARGET inline bool Moderate(double Value, double Least, double Most) {
+  return (Value == 0.0 && !std::signbit(Value)) || (Value >= Least && Value <= Most);
+}
+
 // A loan runs in the lanes when its figures keep every step's error exact
 // and ordered: a principal and a payment that are +0 or at least 2^-600,
 // finite, and a monthly yield that is +0 or from 2^-200 to 1. Then the
@@ -52,9 +57,6 @@ typedef std::int64_t LaneBits __attribute__((vector_size(32)));
 // least the principal, the payment or the payment's last place), so no
 // result or error comes near the subnormal range. The rest runs one by one.
 LANES_TARGET inline bool RunsInLanes(const LOAN *Loan) {
-  auto Moderate = [](double Value, double Least, double Most) {
-    return (Value == 0.0 && !std::signbit(Value)) || (Value >= Least && Value <= Most);
-  };
   return Moderate(Loan->Principal, 0x1p-600, 0x1p1000) && Moderate(Loan->Payment, 0x1p-600, 0x1p1000) &&
          Moderate(Loan->MonthYield, 0x1p-200, 1.0);
 }
@@ -268,9 +270,6 @@ LANES_TARGET void LaneTotals(const LOAN *Loan, const LONG *Rows, double *Total, 
 constexpr std::int64_t PLAIN_ROWS_MAX = 65535;
 
 LANES_TARGET inline bool RunsPlainly(const LOAN *Loan, LONG Rows) {
-  auto Moderate = [](double Value, double Least, double Most) {
-    return (Value == 0.0 && !std::signbit(Value)) || (Value >= Least && Value <= Most);
-  };
   const double Owed = Loan->Principal * (Loan->MonthYield * 0x1.000000000001p0 + 0x1p-48);
   return Moderate(Loan->Principal, 0x1p-600, 0x1p60) && Moderate(Loan->MonthYield, 0x1p-200, 1.0) &&
          !std::signbit(Loan->Payment) && Loan->Payment <= 0x1p60 && Loan->Payment >= Owed && Rows <= PLAIN_ROWS_MAX;
