@@ -11,6 +11,7 @@
 #include "loan/calendar.h"
 #include "loan/numtext.h"
 #include "loan/schedule.h"
+#include "loan/totals.h"
 #include "report/chart.h"
 #include "report/csv.h"
 #include "report/json.h"
@@ -82,6 +83,13 @@ int BuildFullRows(const MORT *Mort, const LOAN *Loan, CDATE Start, LONG Count, D
   Document->Loan = *Loan;
   Document->Start = Start;
   Document->RowCount = Count;
+  // JSON's head names the total first; the rows built a block at a time
+  // would be built twice to find it, so it is summed without their texts.
+  if (Count > 0)
+    FormatFixedField(ScheduleTotal(Loan, Count), 2, Document->szTotal, sizeof Document->szTotal);
+  else
+    CopyText(Document->szTotal, "0.00");
+  Document->Head.pszTotal = Document->szTotal;
   const MORTRECORD *First = StartBuiltRows(Document);
   Document->Rows = TableRowSource(&Document->TableState, First, NextBuiltRow, Document, Mort->MonthName);
   Document->TableRewind = Document->Rows.Rewind;
@@ -252,6 +260,9 @@ int BuildYearRows(CDATE Start, LONG Count, DOCUMENT *Document) {
   if (!SumYears(&Document->Rows, Start, Document->Years, &Years, Bad))
     return Refuse("a yearly sum needs figures within plus or minus 100000000000.00", Bad);
   Document->Rows = YearRowSource(&Document->YearState, Document->Years, Years);
+  // The years are summed in cents and kept whole; JSON reads its total
+  // from their last row.
+  Document->Head.pszTotal = nullptr;
   return STATUS_DONE;
 }
 
@@ -314,7 +325,7 @@ constexpr WRITER COST_WRITERS[] = {
 int BuildDocument(const CLIARGS *Args, const MORT *Mort, const LOAN *Loan, CDATE Start, DOCUMENT *Document) {
   *Document = DOCUMENT{};
   Document->Csv = Args->fDecimalComma ? CSV_SEMICOLON_DIALECT : CSV_COMMA_DIALECT;
-  Document->Head = SCHEDULEHEAD{Mort, SolveName(Args->Radio), Start, nullptr};
+  Document->Head = SCHEDULEHEAD{Mort, SolveName(Args->Radio), Start, nullptr, nullptr};
   LONG Count = ScheduleRowCount(Mort->Months);
   if (Args->fCosts && !IsLendersSchedule(Args))
     return BuildFullCosts(Args, Loan, Start, Count, Document);

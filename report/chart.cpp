@@ -484,7 +484,7 @@ BOOL WriteChartRows(const SCHEDULEHEAD *Head, ROWSOURCE *Rows, PUTBYTES Put, voi
 }
 
 BOOL WriteChart(const MORT *Mort, const MORTRECORD *First, NEXTROW Next, void *Rows, PUTBYTES Put, void *Out) {
-  SCHEDULEHEAD Head = {Mort, nullptr, {}, nullptr};
+  SCHEDULEHEAD Head = {Mort, nullptr, {}, nullptr, nullptr};
   TABLEROWS State;
   ROWSOURCE Source = TableRowSource(&State, First, Next, Rows, Mort->MonthName);
   return WriteChartRows(&Head, &Source, Put, Out);

@@ -153,9 +153,13 @@ void WriteJsonRows(const SCHEDULEHEAD *Head, ROWSOURCE *Rows, PUTBYTES Put, void
   char Total[CENTS_TEXT_MAX > CCH_MONEY + 1 ? CENTS_TEXT_MAX : CCH_MONEY + 1] = "0.00";
   const int TotalColumn = ColumnOf(Rows->Table, ROLE_TOTAL);
   ROW Row;
-  while (Rows->Next(Rows, &Row))
-    CopyText(Total, Row.Cell[TotalColumn]);
-  Rows->Rewind(Rows);
+  if (Head->pszTotal) {
+    CopyText(Total, Head->pszTotal);
+  } else {
+    while (Rows->Next(Rows, &Row))
+      CopyText(Total, Row.Cell[TotalColumn]);
+    Rows->Rewind(Rows);
+  }
   static_assert(JSON_HEAD_MAX >= JSON_ROW_MAX);
   char Piece[JSON_HEAD_MAX];
   Put(Out, Piece, FormatJsonHead(Head->Mort, Head->pszSolve, Head->FirstPayment, Total, Piece));
@@ -166,7 +170,7 @@ void WriteJsonRows(const SCHEDULEHEAD *Head, ROWSOURCE *Rows, PUTBYTES Put, void
 
 void WriteJson(const MORT *Mort, const char *Solve, CDATE FirstPayment, const MORTRECORD *First, NEXTROW Next,
                void *Rows, PUTBYTES Put, void *Out) {
-  SCHEDULEHEAD Head = {Mort, Solve, FirstPayment, nullptr};
+  SCHEDULEHEAD Head = {Mort, Solve, FirstPayment, nullptr, nullptr};
   TABLEROWS State;
   ROWSOURCE Source = TableRowSource(&State, First, Next, Rows, Mort->MonthName);
   WriteJsonRows(&Head, &Source, Put, Out);

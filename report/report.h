@@ -53,6 +53,9 @@ typedef struct _SCHEDULEHEAD {
   const char *pszSolve;  // the solve mode's name, for JSON
   CDATE FirstPayment;    // the first row's month, for JSON
   const char *pszExtras; // a line on the extra payments, or null when there are none
+  // The last row's total interest as its cell reads, for JSON's head; null
+  // when the builder has not got it, and JSON reads the rows once for it.
+  const char *pszTotal;
 } SCHEDULEHEAD;
 
 // Longest extras line with its terminator.

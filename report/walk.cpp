@@ -12,7 +12,7 @@ void WriteReportRows(const SCHEDULEHEAD *Head, ROWSOURCE *Rows, PUTBYTES Put, vo
 }
 
 void WriteReport(const MORT *Mort, const MORTRECORD *First, NEXTROW Next, void *Rows, PUTBYTES Put, void *Out) {
-  SCHEDULEHEAD Head = {Mort, nullptr, {}, nullptr};
+  SCHEDULEHEAD Head = {Mort, nullptr, {}, nullptr, nullptr};
   TABLEROWS State;
   ROWSOURCE Source = TableRowSource(&State, First, Next, Rows, Mort->MonthName);
   WriteReportRows(&Head, &Source, Put, Out);

@@ -172,7 +172,7 @@ TEST_F(Rows, EveryWriterTakesTheLendersRows) {
   Mort.Payment = 761.78;
   SCHEDULEHEAD Head = {
       &Mort, "payment", CDATE{1, 2, 2025},
-        "Extra: 100.00 a month"
+        "Extra: 100.00 a month", nullptr
   };
   CENTSROWS State;
   ROWSOURCE Source = CentsRowSource(&State, Cents, 1, CDATE{1, 2, 2025}, TRUE, Mort.MonthName);
