@@ -242,26 +242,46 @@ LANES_TARGET void LaneTotals(const LOAN *Loan, const LONG *Rows, double *Total, 
 
 // Totals for a two-decimal text take the months in plain doubles, no step
 // checked, and bound how far each total can lie from the reference one.
+// Their month is one fused step, b' = fl(b g - P) with g = fl(1 + y), and
+// the total is y times the sum of the balances the months start from,
+// rounded once: the interest of a month is y b.
 //
-// Both paths round every result to within a relative u = 2^-53 (1 + 2^-10)
-// of the exact operation on their own operands (the reference rounds to 64
-// bits first: 2^-53 + 2^-64), and with the figures below no result comes
-// near the subnormal range. Let b, i, o, t be a path's balance, interest,
-// owed sum and total, B0 the principal, y the yield, P the payment, and e
-// the distance of b from the exact schedule's balance. A loan runs here
-// only when P >= B0 (y (1 + 2^-48) + 2^-48) even as rounded, which keeps
-// every b of both paths at most B0: o - P rounds to at most b. Then a month
-// moves e to at most (1 + y) e + 3 u B0 (1 + y) (1 + 2^-50): the interest's
-// rounding, the owed sum's and the payment's, each at most u times B0 (1 +
-// y) (1 + u)^2 (a balance that falls below zero is made zero in both, which
-// never widens a distance). So e_k <= 3 u B0 (1 + y) ((1 + y)^k - 1) / y,
-// each month's interest lies within y e_k + u B0 y of the exact one and
-// each total's sum adds u t_n at most; with (1 + y)^k - 1 <= k y W, W >=
-// (1 + y)^n, summing over the n months puts each path's total within
+// The reference path rounds every result to within a relative u = 2^-53 (1
+// + 2^-10) of the exact operation on its own operands (to 64 bits first:
+// 2^-53 + 2^-64). Let b, i, t be a path's balance, interest and total, B0
+// the principal, y the yield, P the payment, e the distance of b from the
+// exact schedule's balance and W >= (1 + y)^n. A loan runs here only when P
+// >= B0 (y (1 + 2^-48) + 2^-48) even as rounded, which keeps every b of
+// both paths at most B0 (b (g - 1) <= P, so b' <= b), and with the figures
+// below no result comes near the subnormal range.
+//
+// The reference: a month moves e to at most (1 + y) e + 3 u B0 (1 + y) (1 +
+// 2^-50): the interest's rounding, the owed sum's and the payment's, each
+// at most u times B0 (1 + y) (1 + u)^2 (a balance that falls below zero is
+// made zero in both, which never widens a distance). So e_k <= 3 u B0 (1 +
+// y) ((1 + y)^k - 1) / y, each month's interest lies within y e_k + u B0 y
+// of the exact one and each total's sum adds u t_n at most; with (1 + y)^k
+// - 1 <= k y W, summing over the n months puts its total within
 //   n u (1.5 B0 (1 + y) n y W + B0 y + t_n)
-// of the exact schedule's, and the two paths within twice that of each
-// other. Bound() takes 2u as 2^-52 (1 + 2^-9), whose slack holds the
-// rounding of the bound itself, of W and of the other path's t_n.
+// of the exact schedule's.
+//
+// The plain months never make a balance zero: a balance below zero only
+// falls further (b g - P < b), so a last balance b_n above -P says that
+// b_0 .. b_n-1 all lie from 0 to B0, and the loans whose b_n does not take
+// the reference steps. (A balance that the next month leaves at zero or
+// above is at least P / 2, so no rounding that counts comes near the
+// subnormal range.) Then b_k g - P lies within 2^-53 B0 (1 + 2^-52) of
+// its rounding and b_k g within 2^-53 B0 (1 + y) of b_k (1 + y), so a month
+// moves e to at most (1 + y) e + 2^-53 B0 (2 + y) (1 + 2^-52), and e_k <=
+// 2^-53 B0 (2 + y) (1 + 2^-52) k W. The sum of n balances, all of one sign,
+// lies within 2^-53 n (1 + 2^-36) of its own size from the exact sum, and
+// y times it is one more rounding; so the plain total lies within
+//   2^-53 n (B0 (1 + y / 2) n y W (1 + 2^-52) + t_n (1 + 2^-35))
+// of the exact schedule's, which is below the reference path's bound.
+//
+// The two paths thus lie within twice the reference bound of each other.
+// Bound() takes 2u as 2^-52 (1 + 2^-9), whose slack holds the rounding of
+// the bound itself, of W and of the other path's t_n.
 //
 // The formatter's text is the total rounded to the nearest cent wherever
 // the total lies further than 2^-48 of itself from a half cent; so where
@@ -275,11 +295,14 @@ LANES_TARGET inline bool RunsPlainly(const LOAN *Loan, LONG Rows) {
          !std::signbit(Loan->Payment) && Loan->Payment <= 0x1p60 && Loan->Payment >= Owed && Rows <= PLAIN_ROWS_MAX;
 }
 
-constexpr int PLAIN_VECTORS = 6;
+// Eight vectors keep both units of fused products busy while each balance
+// waits on its own step.
+constexpr int PLAIN_VECTORS = 7;
 constexpr std::size_t PLAIN_GROUP = PLAIN_VECTORS * LANES;
 
 struct PlainLoans {
-  Lanes Principal[PLAIN_VECTORS], MonthYield[PLAIN_VECTORS], Payment[PLAIN_VECTORS], Months[PLAIN_VECTORS];
+  Lanes Principal[PLAIN_VECTORS], MonthYield[PLAIN_VECTORS], Factor[PLAIN_VECTORS], Payment[PLAIN_VECTORS],
+      Months[PLAIN_VECTORS];
   LaneBits Rows[PLAIN_VECTORS];
 };
 
@@ -314,30 +337,29 @@ LANES_TARGET inline int SureOfText(Lanes Total, Lanes Bound) {
   return _mm256_movemask_pd((__m256d)((Off > Bound * Hundred + Cents * Relative) & (Cents < Largest)));
 }
 
-// One month of every plain vector; Masked holds back the lanes whose
+// One month of every plain vector: the balance it starts from joins the
+// sum, then the payment is taken. Masked holds back the lanes whose
 // schedule has ended.
 template <bool Masked>
 LANES_TARGET inline void PlainMonth(const PlainLoans &Loans, Lanes (&Balance)[PLAIN_VECTORS],
-                                    Lanes (&Total)[PLAIN_VECTORS], LaneBits Row) {
+                                    Lanes (&Sum)[PLAIN_VECTORS], LaneBits Row) {
 #pragma GCC unroll 8
   for (int V = 0; V < PLAIN_VECTORS; ++V) {
-    const Lanes Interest = Balance[V] * Loans.MonthYield[V];
-    const Lanes Left = (Balance[V] + Interest) - Loans.Payment[V];
-    const Lanes Kept = (Lanes)_mm256_max_pd((__m256d)Left, _mm256_setzero_pd());
-    const Lanes Summed = Total[V] + Interest;
+    const Lanes Summed = Sum[V] + Balance[V];
+    const Lanes Left = (Lanes)_mm256_fmsub_pd((__m256d)Balance[V], (__m256d)Loans.Factor[V], (__m256d)Loans.Payment[V]);
     if (Masked) {
       const LaneBits Active = Row < Loans.Rows[V];
-      Balance[V] = Active ? Kept : Balance[V];
-      Total[V] = Active ? Summed : Total[V];
+      Balance[V] = Active ? Left : Balance[V];
+      Sum[V] = Active ? Summed : Sum[V];
     } else {
-      Balance[V] = Kept;
-      Total[V] = Summed;
+      Balance[V] = Left;
+      Sum[V] = Summed;
     }
   }
 }
 
-// Up to PLAIN_GROUP loans that run plainly; a loan whose text is not sure
-// takes the reference steps.
+// Up to PLAIN_GROUP loans that run plainly; a loan whose text is not sure,
+// or whose balance fell below zero, takes the reference steps.
 LANES_TARGET void PlainTotals(const LOAN *const *Loan, const LONG *Rows, double *const *Total, std::size_t Count) {
   PlainLoans Loans = {};
   Lanes Balance[PLAIN_VECTORS] = {}, Sum[PLAIN_VECTORS] = {};
@@ -346,6 +368,7 @@ LANES_TARGET void PlainTotals(const LOAN *const *Loan, const LONG *Rows, double 
     const std::size_t V = I / LANES, Lane = I % LANES;
     Loans.Principal[V][Lane] = Balance[V][Lane] = Loan[I]->Principal;
     Loans.MonthYield[V][Lane] = Loan[I]->MonthYield;
+    Loans.Factor[V][Lane] = 1.0 + Loan[I]->MonthYield;
     Loans.Payment[V][Lane] = Loan[I]->Payment;
     const std::int64_t LaneRows = Rows[I] > 0 ? Rows[I] : 0;
     Loans.Rows[V][Lane] = LaneRows;
@@ -359,11 +382,13 @@ LANES_TARGET void PlainTotals(const LOAN *const *Loan, const LONG *Rows, double 
   for (; Row < Longest; ++Row)
     PlainMonth<true>(Loans, Balance, Sum, LaneBits{Row, Row, Row, Row});
   for (int V = 0; V < PLAIN_VECTORS; ++V) {
+    const Lanes Plain = Loans.MonthYield[V] * Sum[V];
+    const int Held = _mm256_movemask_pd((__m256d)(Balance[V] > -Loans.Payment[V]));
     const int Sure =
-        SureOfText(Sum[V], Bound(Loans.Principal[V], Loans.MonthYield[V], Loans.Months[V], Loans.Rows[V], Sum[V]));
+        Held & SureOfText(Plain, Bound(Loans.Principal[V], Loans.MonthYield[V], Loans.Months[V], Loans.Rows[V], Plain));
     for (std::size_t Lane = 0; Lane < LANES && V * LANES + Lane < Count; ++Lane) {
       const std::size_t I = V * LANES + Lane;
-      *Total[I] = (Sure & (1 << Lane)) != 0 ? Sum[V][Lane] : ReferenceTotal(Loan[I], Rows[I]);
+      *Total[I] = (Sure & (1 << Lane)) != 0 ? Plain[Lane] : ReferenceTotal(Loan[I], Rows[I]);
     }
   }
 }

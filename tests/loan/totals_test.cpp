@@ -180,7 +180,8 @@ TEST(ScheduleTotalsForText, GiveTheOneByOneTexts) {
   }
 }
 
-// The months in plain doubles, unchecked.
+// The months in plain doubles, unchecked, one rounding for each of the
+// interest, the owed sum and the payment's difference.
 double PlainTotal(const LOAN &Loan, LONG Rows) {
   double Balance = Loan.Principal, Total = 0.0;
   for (LONG Row = 0; Row < Rows; ++Row) {
@@ -208,6 +209,55 @@ TEST(ScheduleTotalsForText, RetakeTotalsNearAHalfCent) {
     SCOPED_TRACE("loan " + std::to_string(I));
     const std::string Want = TotalText(ScheduleTotal(&Loans[I], 360));
     ASSERT_NE(TotalText(PlainTotal(Loans[I], 360)), Want);
+    EXPECT_EQ(TotalText(Totals[I]), Want);
+  }
+}
+
+// The months in fused steps, unchecked: the balance less the payment in one
+// rounding, b g - P with g = 1 + y, and the total y times the sum of the
+// balances the months start from. A balance below zero is never held at
+// zero.
+double FusedTotal(const LOAN &Loan, LONG Rows) {
+  const double Factor = 1.0 + Loan.MonthYield;
+  double Balance = Loan.Principal, Sum = 0.0;
+  for (LONG Row = 0; Row < Rows; ++Row) {
+    Sum += Balance;
+    Balance = std::fma(Balance, Factor, -Loan.Payment);
+  }
+  return Loan.MonthYield * Sum;
+}
+
+// Loans whose fused total gives another text than the reference total.
+// The first ones lie so near a half cent that a bound a hundred times
+// smaller than the proven one would keep their fused totals (their
+// distance is far beyond the formatter's own margin); the others' balances
+// fall below zero before their last row, which the fused months never hold
+// at zero.
+TEST(ScheduleTotalsForText, RetakeFusedTotalsThatMissTheirText) {
+  static const struct {
+    LOAN Loan;
+    LONG Rows;
+  } Cases[] = {
+      {{0x1.6828e2ccccccdp+21, 0x1.1dced916872bp+4, 394, 0x1.582423d70a3d7p+15, 0x1.e7c76bab915a7p-7},  394},
+      {{0x1.4e80e1999999ap+21, 0x1.c09ba5e353f7dp+3, 480, 0x1.f61b4a978dbc4p+14, 0x1.7ecfe9b7bf1e9p-7}, 480},
+      {{0x1.13d34b70a3d71p+21, 0x1.40d916872b021p+4, 413, 0x1.274ed70a3d70ap+15, 0x1.11ca50a9f4e9ep-6}, 413},
+      {{0x1.4f20f228f5c29p+21, 0x1.23916872b020cp+4, 475, 0x1.45f67f114f39p+15, 0x1.f19c00c3bbf3ap-7},  475},
+      {{0x1.00ba547ae147bp+17, 0x1.daf5c28f5c28fp+4, 449, 0x1.967570a3d70a4p+11, 0x1.954c985f06f69p-6},
+       449                                                                                                 }, // paid off a month early
+      {{100000, 6, 360, 0x1.2bc6779bb35bbp+9, 0x1.47ae147ae147bp-8},                                    400}, // 40 rows after the end
+  };
+  std::vector<LOAN> Loans;
+  std::vector<LONG> Rows;
+  for (const auto &Case : Cases) {
+    Loans.push_back(Case.Loan);
+    Rows.push_back(Case.Rows);
+  }
+  std::vector<double> Totals(Loans.size());
+  ScheduleTotalsForText(Loans.data(), Rows.data(), Totals.data(), Loans.size());
+  for (std::size_t I = 0; I < Loans.size(); ++I) {
+    SCOPED_TRACE("loan " + std::to_string(I));
+    const std::string Want = TotalText(ScheduleTotal(&Loans[I], Rows[I]));
+    ASSERT_NE(TotalText(FusedTotal(Loans[I], Rows[I])), Want);
     EXPECT_EQ(TotalText(Totals[I]), Want);
   }
 }
