@@ -148,9 +148,18 @@ BOOL SetReason(REASON &Reason, const char *What, const char *Argument) {
   return FALSE;
 }
 
+// How many digits Text begins with: strspn's count, without the table it
+// builds on every call.
+std::size_t DigitsAt(const char *Text) {
+  std::size_t Length = 0;
+  while ((unsigned char)(Text[Length] - '0') < 10)
+    ++Length;
+  return Length;
+}
+
 // Digits only, Min to Max of them, read through the number texts' parser.
 BOOL ParseDigits(const char *Text, std::size_t Min, std::size_t Max, double *Value) {
-  std::size_t Length = std::strspn(Text, "0123456789");
+  std::size_t Length = DigitsAt(Text);
   if (Length < Min || Length > Max || Text[Length] != '\0')
     return FALSE;
   *Value = ParseDouble(Text, nullptr);

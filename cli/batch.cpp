@@ -114,17 +114,25 @@ std::size_t Trimmed(const char *Line, std::size_t Length) {
 // its slot; returns how many there are.
 std::size_t SolveChunk(const BATCH *Batch, SLOT *Slot, SCRATCH *Scratch) {
   const char *Line = Slot->In->Bytes, *End = Line + Slot->In->Length;
-  std::size_t Count = 0;
+  std::size_t Count = 0, Read = 0;
   for (std::size_t I = 0; I < Slot->In->Lines; ++I) {
     std::size_t Length = LineLength(Line, End);
     std::size_t Used = Trimmed(Line, Length);
     if (I >= Slot->Skip && Used > 0) {
-      ReadBatchLoan(Line, Used, &Batch->Header, &Batch->Defaults, &Batch->Mort, &Scratch->Loans[Count]);
+      if (ReadBatchLine(Line, Used, &Batch->Header, &Batch->Defaults, &Scratch->Loans[Count]))
+        Scratch->Index[Read++] = Count;
       Scratch->Loans[Count++].Line = Slot->FirstLine + I;
     }
     Line += Length + 1;
   }
-  TakeCentsSchedules(Scratch->Loans, Count);
+  // The loans read are solved after the reading, one solve beside the
+  // next.
+  for (std::size_t I = 0; I < Read; ++I)
+    SolveBatchLine(&Batch->Defaults, &Batch->Mort, &Scratch->Loans[Scratch->Index[I]]);
+  // Only a batch with the lender's schedule has loans for it, and only one
+  // with --costs loans for the cost summary.
+  if (Batch->Defaults.fCents)
+    TakeCentsSchedules(Scratch->Loans, Count);
   // The totals of the solved loans, side by side; the lender's schedule
   // has its own.
   std::size_t Solved = 0;
@@ -138,16 +146,14 @@ std::size_t SolveChunk(const BATCH *Batch, SLOT *Slot, SCRATCH *Scratch) {
   ScheduleTotalsForText(Scratch->Solved, Scratch->Rows, Scratch->Totals, Solved);
   for (std::size_t I = 0; I < Solved; ++I)
     Scratch->Loans[Scratch->Index[I]].Total = Scratch->Totals[I];
-  TakeCosts(Scratch->Loans, Count);
-  std::size_t Ok = 0;
-  for (std::size_t I = 0; I < Count; ++I)
-    Ok += Scratch->Loans[I].Status == BATCH_OK;
+  if (Batch->Defaults.fCosts)
+    TakeCosts(Scratch->Loans, Count);
 
-  Slot->fAllOk = Ok == Count;
   Slot->Loans = Count;
   Slot->Count[BATCH_OK] = Slot->Count[BATCH_REFUSED] = Slot->Count[BATCH_INVALID] = 0;
   for (std::size_t I = 0; I < Count; ++I)
     ++Slot->Count[Scratch->Loans[I].Status];
+  Slot->fAllOk = Slot->Count[BATCH_OK] == Count;
   return Count;
 }
 

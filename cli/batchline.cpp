@@ -3,6 +3,7 @@
 // more than any good value has.
 #include "cli/batchline.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "cli/costs.h"
@@ -121,6 +122,12 @@ BOOL SplitFields(const char *Line, std::size_t Length, char Separator, FIELD (&F
       if (At < Length && Line[At] != Separator)
         return Fail(Reason, "text after a quoted field's closing quote");
     } else {
+      // Keep for each byte: the kept ones copied as the separator is
+      // looked for, any after them judged as Keep does.
+      std::size_t Start = At, Stop = Length - At > FIELD_KEPT ? At + FIELD_KEPT : Length;
+      for (char *Out = Field->Text; At < Stop && Line[At] != Separator; ++At)
+        *Out++ = Line[At];
+      Field->Length = At - Start;
       for (; At < Length && Line[At] != Separator; ++At)
         Keep(Field, Line[At]);
     }
@@ -132,24 +139,61 @@ BOOL SplitFields(const char *Line, std::size_t Length, char Separator, FIELD (&F
   }
 }
 
+BOOL IsControl(unsigned char Byte) {
+  return (Byte < 0x20 && Byte != '\t') || Byte == 0x7f;
+}
+
+// Whether some byte of Word is below 0x20 or is 0x7f. Subtracting Below
+// from each byte, (Word - Below) & ~Word & High is not zero exactly when
+// some byte is under 0x20: bytes of 0x20 and more borrow nothing and keep
+// no top bit that ~Word leaves, while the lowest byte under 0x20 borrows
+// and ends with its top bit set, a bit ~Word keeps. Word ^ DEL has a zero
+// byte, one under 0x20, where Word had 0x7f. Tabs are among what is found,
+// and the caller looks at the bytes then.
+BOOL MayHoldControl(std::uint64_t Word) {
+  constexpr std::uint64_t ONES = 0x0101010101010101u, HIGH = 0x8080808080808080u;
+  constexpr std::uint64_t BELOW = 0x20 * ONES, DEL = 0x7f * ONES;
+  std::uint64_t Del = Word ^ DEL;
+  return (((Word - BELOW) & ~Word) | ((Del - BELOW) & ~Del)) & HIGH ? TRUE : FALSE;
+}
+
+// Whether the line holds a control character other than the tab: eight
+// bytes at a time, each byte of a group that may hold one looked at.
 BOOL HasControl(const char *Line, std::size_t Length) {
-  for (std::size_t I = 0; I < Length; ++I) {
-    unsigned char Byte = (unsigned char)Line[I];
-    if ((Byte < 0x20 && Byte != '\t') || Byte == 0x7f)
-      return TRUE;
+  std::size_t I = 0;
+  for (; I + 8 <= Length; I += 8) {
+    std::uint64_t Word;
+    std::memcpy(&Word, Line + I, sizeof Word);
+    if (!MayHoldControl(Word))
+      continue;
+    for (std::size_t J = I; J < I + 8; ++J)
+      if (IsControl((unsigned char)Line[J]))
+        return TRUE;
   }
+  for (; I < Length; ++I)
+    if (IsControl((unsigned char)Line[I]))
+      return TRUE;
   return FALSE;
 }
 
-// The field without the blanks and tabs around it.
-const char *Trim(FIELD *Field) {
+// The field without the blanks and tabs around it, *Length bytes. A field
+// holds no NUL (a line or header with a control character is refused
+// before it is split, and --keep's names end at theirs), so its text is
+// its kept bytes.
+const char *TrimTo(FIELD *Field, std::size_t *Length) {
   char *Start = Field->Text;
   while (*Start == ' ' || *Start == '\t')
     ++Start;
-  std::size_t Length = std::strlen(Start);
-  while (Length > 0 && (Start[Length - 1] == ' ' || Start[Length - 1] == '\t'))
-    Start[--Length] = '\0';
+  std::size_t Size = (Field->Length < FIELD_KEPT ? Field->Length : FIELD_KEPT) - (std::size_t)(Start - Field->Text);
+  while (Size > 0 && (Start[Size - 1] == ' ' || Start[Size - 1] == '\t'))
+    Start[--Size] = '\0';
+  *Length = Size;
   return Start;
+}
+
+const char *Trim(FIELD *Field) {
+  std::size_t Length;
+  return TrimTo(Field, &Length);
 }
 
 // How a message names where an amount was read, and who reads the other
@@ -175,9 +219,10 @@ void DialectWords(const CSVDIALECT *Dialect, const char **Where, const char **Ot
 // text, what of it is read and who would read it whole.
 BOOL TakeAmount(FIELD *Field, BATCHCOLUMN Column, const CSVDIALECT *Dialect, double *Value, REASON &Reason) {
   BOOL fLong = Field->fCut;
-  const char *Text = Trim(Field);
+  std::size_t Length;
+  const char *Text = TrimTo(Field, &Length);
   *Value = 0.0;
-  if (!fLong && (*Text == '\0' || ReadAmountText(Text, Dialect->fDecimalComma, Value, nullptr)))
+  if (!fLong && (Length == 0 || ReadAmountTextOf(Text, Length, Dialect->fDecimalComma, Value, nullptr)))
     return TRUE;
   const char *Where, *Other;
   DialectWords(Dialect, &Where, &Other);
@@ -605,12 +650,20 @@ std::size_t FormatBatchResultHeader(const BATCHKEEP *Keep, BOOL fCosts, const CS
   return FormatCsvHeader(&Table, &Dialect, Out, BATCH_RESULT_MAX);
 }
 
-BOOL NamesCostColumns(const BATCHHEADER *Header) {
+namespace {
+
+BOOL NamesColumn(const BATCHHEADER *Header, BATCHCOLUMN Column) {
   for (int I = 0; I < Header->Fields; ++I)
-    if (Header->Column[I] == COLUMN_FEES || Header->Column[I] == COLUMN_POINTS ||
-        Header->Column[I] == COLUMN_MONTHLY_FEE)
+    if (Header->Column[I] == Column)
       return TRUE;
   return FALSE;
+}
+
+} // namespace
+
+BOOL NamesCostColumns(const BATCHHEADER *Header) {
+  return NamesColumn(Header, COLUMN_FEES) || NamesColumn(Header, COLUMN_POINTS) ||
+         NamesColumn(Header, COLUMN_MONTHLY_FEE);
 }
 
 BOOL ReadBatchHeader(const char *Line, std::size_t Length, const BATCHKEEP *Keep, char Separator, BOOL fDecimalComma,
@@ -649,8 +702,8 @@ BOOL ReadBatchHeader(const char *Line, std::size_t Length, const BATCHKEEP *Keep
   return fRead;
 }
 
-void ReadBatchLoan(const char *Line, std::size_t Length, const BATCHHEADER *Header, const BATCHDEFAULTS *Defaults,
-                   const MORT *Mort, BATCHLOAN *Loan) {
+BOOL ReadBatchLine(const char *Line, std::size_t Length, const BATCHHEADER *Header, const BATCHDEFAULTS *Defaults,
+                   BATCHLOAN *Loan) {
   Loan->Status = BATCH_INVALID;
   Loan->Header = Header;
   Loan->pLine = nullptr;
@@ -662,25 +715,29 @@ void ReadBatchLoan(const char *Line, std::size_t Length, const BATCHHEADER *Head
   Loan->Extra = Defaults->Extra;
   Loan->fCents = FALSE;
   Loan->CentsTotal = 0;
-  Loan->CentsLast = CENTSROW{};
   Loan->fCosts = Defaults->fCosts;
   Loan->Fees = Defaults->Fees;
   Loan->Points = Defaults->Points;
   Loan->MonthlyFeeCount = Defaults->MonthlyFeeCount;
-  std::memcpy(Loan->MonthlyFee, Defaults->MonthlyFee, sizeof Loan->MonthlyFee);
-  Loan->Costs = COSTS{};
+  // The lender's last row and the charges are read only with the lender's
+  // schedule and with the cost summary; a batch without them leaves their
+  // room as it is.
+  if (Defaults->fCents)
+    Loan->CentsLast = CENTSROW{};
+  if (Defaults->fCosts) {
+    std::memcpy(Loan->MonthlyFee, Defaults->MonthlyFee, sizeof Loan->MonthlyFee);
+    Loan->Costs = COSTS{};
+  }
   Loan->szReason[0] = '\0';
   Loan->szSolve[0] = '\0';
   FIELD Fields[BATCH_FIELDS_MAX];
   int Count;
   if (!FitsLine(Length, Loan->szReason))
-    return;
-  if (HasControl(Line, Length)) {
-    Fail(Loan->szReason, "the line holds a control character");
-    return;
-  }
+    return FALSE;
+  if (HasControl(Line, Length))
+    return Fail(Loan->szReason, "the line holds a control character");
   if (!SplitFields(Line, Length, Header->Dialect.Separator, Fields, &Count, Loan->szReason))
-    return;
+    return FALSE;
   if (Count != Header->Fields) {
     char Numbers[2][INT_TEXT_MAX];
     FormatInt(Count, 0, Numbers[0]);
@@ -688,7 +745,7 @@ void ReadBatchLoan(const char *Line, std::size_t Length, const BATCHHEADER *Head
     FailWith(Loan->szReason, Numbers[0],
              Count == 1 ? " field where the header names " : " fields where the header names ");
     AppendEcho(Loan->szReason, Numbers[1]);
-    return;
+    return FALSE;
   }
   Loan->pLine = Line;
   for (int K = 0; K < Header->Keep->Count; ++K) {
@@ -699,13 +756,18 @@ void ReadBatchLoan(const char *Line, std::size_t Length, const BATCHHEADER *Head
   double Amounts[3] = {Defaults->Principal, Defaults->APR, Defaults->Payment};
   ULONG Months = Defaults->Months;
   if (!TakeFields(Fields, Header, Loan, Amounts, &Months))
-    return;
-  if (Loan->Extra > 0 && !Defaults->fCents) {
-    Fail(Loan->szReason, "extra needs --rounding cents");
-    return;
-  }
-  Fail(Loan->szSolve, SolveName(Loan->Radio));
+    return FALSE;
+  if (Loan->Extra > 0 && !Defaults->fCents)
+    return Fail(Loan->szReason, "extra needs --rounding cents");
+  // The mode a solve field gave, named as the default is; without one the
+  // name is the default's already.
+  if (NamesColumn(Header, COLUMN_SOLVE))
+    Fail(Loan->szSolve, SolveName(Loan->Radio));
   Loan->Loan = {Amounts[0], Amounts[1], (double)Months, Amounts[2], 0};
+  return TRUE;
+}
+
+void SolveBatchLine(const BATCHDEFAULTS *Defaults, const MORT *Mort, BATCHLOAN *Loan) {
   SOLVED Result = Solve(Loan->Radio, &Loan->Loan);
   if (Result != SOLVED_OK) {
     Loan->Status = BATCH_REFUSED;
@@ -721,6 +783,12 @@ void ReadBatchLoan(const char *Line, std::size_t Length, const BATCHHEADER *Head
   Loan->Status = BATCH_OK;
   Loan->Rows = ScheduleRowCount(Loan->Loan.Months);
   Loan->fCents = Defaults->fCents;
+}
+
+void ReadBatchLoan(const char *Line, std::size_t Length, const BATCHHEADER *Header, const BATCHDEFAULTS *Defaults,
+                   const MORT *Mort, BATCHLOAN *Loan) {
+  if (ReadBatchLine(Line, Length, Header, Defaults, Loan))
+    SolveBatchLine(Defaults, Mort, Loan);
 }
 
 void TakeCentsSchedules(BATCHLOAN *Loans, std::size_t Count) {

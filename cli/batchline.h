@@ -211,6 +211,15 @@ BOOL ReadBatchHeader(const char *Line, std::size_t Length, const BATCHKEEP *Keep
 void ReadBatchLoan(const char *Line, std::size_t Length, const BATCHHEADER *Header, const BATCHDEFAULTS *Defaults,
                    const MORT *Mort, BATCHLOAN *Loan);
 
+// ReadBatchLoan in its two steps, for a caller that reads many lines
+// before it solves them, so that their solves run side by side: the line
+// read, TRUE when it is to be solved (else BATCH_INVALID with the reason);
+// then, for such a line, the solve. The two make the same Loan as
+// ReadBatchLoan.
+BOOL ReadBatchLine(const char *Line, std::size_t Length, const BATCHHEADER *Header, const BATCHDEFAULTS *Defaults,
+                   BATCHLOAN *Loan);
+void SolveBatchLine(const BATCHDEFAULTS *Defaults, const MORT *Mort, BATCHLOAN *Loan);
+
 // The lender's schedules of the solved loans among Count that have fCents,
 // side by side: each gets its Rows and CentsTotal, or is refused with the
 // reason when its figures cannot be kept in cents.

@@ -188,12 +188,13 @@ BOOL Scan(BYTES P, BYTES End, BOOL fDecimalComma, PLAIN &Plain) {
   return P == End;
 }
 
-// The text without the blanks around it, from *Start to *End.
-void TrimBlanks(const char *Text, BYTES *Start, BYTES *End) {
+// The text of Length bytes (its terminator after them) without the blanks
+// around it, from *Start to *End.
+void TrimBlanks(const char *Text, std::size_t Length, BYTES *Start, BYTES *End) {
   *Start = (BYTES)Text;
   while (IsBlank(**Start))
     ++*Start;
-  *End = *Start + std::strlen((const char *)*Start);
+  *End = (BYTES)Text + Length;
   while (*End > *Start && IsBlank((*End)[-1]))
     --*End;
 }
@@ -202,16 +203,21 @@ void TrimBlanks(const char *Text, BYTES *Start, BYTES *End) {
 
 BOOL IsAmountTextTooLong(const char *Text) {
   BYTES Start, End;
-  TrimBlanks(Text, &Start, &End);
+  TrimBlanks(Text, std::strlen(Text), &Start, &End);
   return (std::size_t)(End - Start) > AMOUNT_TEXT_MAX;
 }
 
 BOOL ReadAmountText(const char *Text, BOOL fDecimalComma, double *Value, char (*Plain)[AMOUNT_PLAIN_MAX]) {
+  return ReadAmountTextOf(Text, std::strlen(Text), fDecimalComma, Value, Plain);
+}
+
+BOOL ReadAmountTextOf(const char *Text, std::size_t Length, BOOL fDecimalComma, double *Value,
+                      char (*Plain)[AMOUNT_PLAIN_MAX]) {
   *Value = 0.0;
   if (Plain)
     (*Plain)[0] = '\0';
   BYTES Start, End;
-  TrimBlanks(Text, &Start, &End);
+  TrimBlanks(Text, Length, &Start, &End);
   if ((std::size_t)(End - Start) > AMOUNT_TEXT_MAX)
     return FALSE;
   if (!fDecimalComma && !Plain) {

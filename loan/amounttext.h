@@ -35,6 +35,11 @@ inline constexpr std::size_t AMOUNT_PLAIN_MAX = AMOUNT_TEXT_MAX + 1;
 //   ("12abc", point)        -> FALSE, plain "12" ("1e5", point)    -> TRUE, 100000
 BOOL ReadAmountText(const char *Text, BOOL fDecimalComma, double *Value, char (*Plain)[AMOUNT_PLAIN_MAX]);
 
+// ReadAmountText for a Text whose length, std::strlen(Text), the caller
+// knows already.
+BOOL ReadAmountTextOf(const char *Text, std::size_t Length, BOOL fDecimalComma, double *Value,
+                      char (*Plain)[AMOUNT_PLAIN_MAX]);
+
 // Whether Text, white space around it aside, is longer than
 // AMOUNT_TEXT_MAX bytes, so that ReadAmountText reads no amount of it.
 //   "  250000  " -> FALSE     32 digits -> TRUE

@@ -131,6 +131,37 @@ template <class Ext> double Magnitude(const Decimal &D, long long Exp, bool Capp
   return Rounded;
 }
 
+// The plain decimal that most texts are: digits, then maybe a point and
+// more digits, at most 19 in all and no exponent after them. Every one of
+// its digits, leading zeros included, is taken by ReadMantissa below the
+// 20th significant one, so the Decimal holds them as an integer under
+// 10^19 with no 20th digit and a Scale of minus the fraction's digits;
+// Magnitude then gives 0 for a zero and divides any other integer by
+// 10^Fraction through IntegerOverPow10, as this does. Over 10^0 that is
+// the integer widened, which is exact in 64 bits, rounded once to double:
+// the integer's own conversion. FALSE, with nothing read, for every other
+// text, which the general path reads.
+template <class Ext> bool ReadPlainDecimal(const char *Text, const char **After, double *Result) {
+  std::uint64_t Value = 0;
+  const char *P = Text;
+  for (; IsDigit(*P); ++P)
+    Value = Value * 10 + (std::uint64_t)(*P - '0');
+  const char *Point = P;
+  if (*P == '.')
+    for (++P; IsDigit(*P); ++P)
+      Value = Value * 10 + (std::uint64_t)(*P - '0');
+  const long long Digits = (P - Text) - (*Point == '.');
+  if (Point == Text || Digits > MAX_SIGNIFICANT - 1 || (*P | 0x20) == 'e')
+    return false;
+  const int Fraction = *Point == '.' ? (int)(P - Point - 1) : 0;
+  if (Fraction == 0)
+    *Result = (double)Value;
+  else
+    *Result = Value == 0 ? 0.0 : powten::IntegerOverPow10<Ext>(Value, Fraction);
+  *After = P;
+  return true;
+}
+
 } // namespace
 
 template <class Ext> double ParseDoubleWith(const char *Text, const char **End) {
@@ -142,7 +173,9 @@ template <class Ext> double ParseDoubleWith(const char *Text, const char **End) 
     ++P;
   double Result;
   const char *After;
-  if (Matches(P, "inf")) {
+  if (ReadPlainDecimal<Ext>(P, &After, &Result)) {
+    // Read already.
+  } else if (Matches(P, "inf")) {
     After = P + (Matches(P + 3, "inity") ? 8 : 3);
     Result = INFINITE;
   } else if (Matches(P, "nan")) {

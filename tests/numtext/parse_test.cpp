@@ -1,5 +1,7 @@
 #include "loan/numtext.h"
 
+#include "loan/ext80.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -7,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 
 namespace {
@@ -132,6 +135,68 @@ TEST(ParseDouble, UsesTwentySignificantDigits) {
       {"0.000000000000000000000000000001", 1e-30,                  32},
   };
   ExpectParsed(Cases, std::size(Cases));
+}
+
+// The plain decimals most texts are (digits, maybe a point and more
+// digits, no exponent) are read by a shorter path than texts with an
+// exponent; "e0" after the number leaves its value as it is and takes the
+// other path. Both must give the same bits in either arithmetic, and end
+// the number at the same place: at the edges of the shorter path (19 and
+// 20 digits, leading zeros, a bare point, a sign, what follows) and over
+// random digits, which meet the quotients whose rounding is closest.
+TEST(ParseDouble, PlainDecimalsReadAsWithAnExponent) {
+  static const struct {
+    const char *Number, *After;
+  } Cases[] = {
+      {"0",                      ""    },
+      {"-0",                     ""    },
+      {"-0.000",                 ""    },
+      {"007",                    ""    },
+      {"5.",                     ""    },
+      {"-5.",                    "x"   },
+      {"+12.50",                 " "   },
+      {"12.5",                   "abc" },
+      {"100",                    ",000"},
+      {"1.5",                    ".5"  },
+      {"0.5",                    "-"   },
+      {"250000.00",              ""    },
+      {"9007199254740993",       ""    }, // 2^53 + 1
+      {"9007199254740993.5",     ""    },
+      {"1234567890123456789",    ""    }, // 19 digits
+      {"123456789.0123456789",   ""    },
+      {"9999999999999999999",    ""    },
+      {"0.000000000000000001",   ""    },
+      {"12345678901234567890",   ""    }, // 20 digits
+      {"18446744073709551616",   ""    }, // 2^64
+      {"99999999999999999999",   ""    },
+      {"0.0000000000000000001",  ""    },
+      {"99999999999999999999.9", "x"   },
+      {"1",                      "e"   },
+      {"1",                      "E+"  },
+  };
+  auto Expect = [](const std::string &Number, const std::string &After) {
+    SCOPED_TRACE("\"" + Number + After + "\"");
+    const std::string Plain = Number + After, Exponent = Number + "e0" + After;
+    for (auto Parse : {ParseDoubleWith<Ext80>, ParseDouble}) {
+      const char *PlainEnd = nullptr, *ExponentEnd = nullptr;
+      const double Read = Parse(Plain.c_str(), &PlainEnd), Expected = Parse(Exponent.c_str(), &ExponentEnd);
+      ASSERT_EQ(std::memcmp(&Read, &Expected, sizeof Read), 0) << Read << " against " << Expected;
+      ASSERT_EQ(PlainEnd - Plain.c_str(), (ExponentEnd - Exponent.c_str()) - 2);
+    }
+  };
+  for (const auto &Case : Cases)
+    Expect(Case.Number, Case.After);
+  std::mt19937_64 Random(31);
+  for (int I = 0; I < 200000; ++I) {
+    std::string Digits;
+    for (std::size_t Count = 1 + Random() % 21; Digits.size() < Count;)
+      Digits += (char)('0' + Random() % 10);
+    if (I % 3 != 0)
+      Digits.insert(Random() % (Digits.size() + 1), ".");
+    if (Digits[0] == '.')
+      Digits.insert(0, "0");
+    Expect(I % 5 == 0 ? "-" + Digits : Digits, I % 7 == 0 ? ";" : "");
+  }
 }
 
 TEST(ParseDouble, StopsAtTerminator) {
