@@ -158,9 +158,12 @@ const char *CheckLoan(const std::uint8_t *Data, std::size_t Size) {
                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const SHORT Radio = (SHORT)(Data[0] % 4);
   LOAN Ours = {QuantityAt(Data + 1), QuantityAt(Data + 9), (double)(Data[0] >> 2) * 8, QuantityAt(Data + 17), 0};
-  LOAN Theirs = Ours;
-  if (SolveWith<Ext80>(Radio, &Ours) != SolveWith<X87>(Radio, &Theirs) || !SameLoan(Ours, Theirs))
+  LOAN Theirs = Ours, Quick = Ours;
+  const SOLVED Result = SolveWith<X87>(Radio, &Theirs);
+  if (SolveWith<Ext80>(Radio, &Ours) != Result || !SameLoan(Ours, Theirs))
     return "the solver's result differs between the arithmetics";
+  if (Solve(Radio, &Quick) != Result || !SameLoan(Quick, Theirs))
+    return "the solver's plain double steps differ from the extended ones";
   LONG Count = ScheduleRowCount(Ours.Months);
   std::vector<MORTRECORD> OurRows(Count < (LONG)ROWS_MAX ? (std::size_t)Count : ROWS_MAX);
   std::vector<MORTRECORD> TheirRows(OurRows.size());

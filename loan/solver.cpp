@@ -111,11 +111,37 @@ template <class Ext> bool PaymentsFallShort(const LOAN *Loan) {
          Widen<Ext>(Loan->Payment) * Loan->Months < Widen<Ext>(Loan->Principal) * (1.0 - SHORTFALL_MARGIN);
 }
 
-} // namespace
+// The monthly rate and one plus it, as the extended steps APR / 100 / 12
+// and MonthYield + 1 give them. Quick takes them in doubles where that is
+// proven to give the same bits:
+// - APR / 1200 rounded once, for an APR of 2^-1000 to 2^1000 either side of
+//   0. The steps' two roundings to 64 bits move the quotient x by at most
+//   2^-63 (1 + 2^-64) of itself, below 2^(e-61.9) for x from 2^e to
+//   2^(e+1). A midpoint
+//   M between two doubles there is an odd multiple of 2^(e-53) (of
+//   2^(e-54) just below 2^e), so 1200 M is a multiple of 2^(e-50), and so
+//   is APR, at least 2^(e+10): x - M is 0 or at least 2^(e-50) / 1200,
+//   above 2^(e-60.3), and the steps round to the double x rounds to. On a
+//   midpoint they are exact: APR / 100 = 3 (2j + 1) 2^(e-51) has at most 55
+//   bits.
+// - 1 + y for a rate from 2^-11 to 2^52: the sum has at most 64
+//   significant bits, so rounding it to 64 bits first changes nothing.
+template <class Ext, bool Quick> void TakeMonthYield(double APR, double *MonthYield, double *MonthYieldP1) {
+  const double Size = std::fabs(APR);
+  if (Quick && Size >= 0x1p-1000 && Size <= 0x1p1000)
+    *MonthYield = APR / 1200.0;
+  else
+    *MonthYield = ToDouble(Widen<Ext>(APR) / 100.0 / 12.0);
+  if (Quick && *MonthYield >= 0x1p-11 && *MonthYield <= 0x1p52)
+    *MonthYieldP1 = *MonthYield + 1.0;
+  else
+    *MonthYieldP1 = ToDouble(Widen<Ext>(*MonthYield) + 1.0);
+}
 
-template <class Ext> SOLVED SolveWith(SHORT Radio, LOAN *Loan) {
-  double MonthYield = ToDouble(Widen<Ext>(Loan->APR) / 100.0 / 12.0);
-  double MonthYieldP1 = ToDouble(Widen<Ext>(MonthYield) + 1.0);
+// SolveWith, and with Quick the same figures sooner (TakeMonthYield).
+template <class Ext, bool Quick> SOLVED SolveIn(SHORT Radio, LOAN *Loan) {
+  double MonthYield, MonthYieldP1;
+  TakeMonthYield<Ext, Quick>(Loan->APR, &MonthYield, &MonthYieldP1);
   switch (Radio) {
   case SOLVE_PRINCIPAL:
     Loan->Principal = SolvePrincipal<Ext>(Loan, MonthYield, MonthYieldP1);
@@ -152,13 +178,19 @@ template <class Ext> SOLVED SolveWith(SHORT Radio, LOAN *Loan) {
   return SOLVED_OK;
 }
 
+} // namespace
+
+template <class Ext> SOLVED SolveWith(SHORT Radio, LOAN *Loan) {
+  return SolveIn<Ext, false>(Radio, Loan);
+}
+
 template SOLVED SolveWith<Ext80>(SHORT, LOAN *);
 #ifdef KORVANE_HAS_X87
 template SOLVED SolveWith<X87>(SHORT, LOAN *);
 #endif
 
 SOLVED Solve(SHORT Radio, LOAN *Loan) {
-  return SolveWith<Extended>(Radio, Loan);
+  return SolveIn<Extended, true>(Radio, Loan);
 }
 
 LONG MonthsToSpinValue(double Months) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "loan/extended.h"
 #include "loan/numtext.h"
@@ -180,6 +183,76 @@ TEST(Solve, NotANumberFromTheLibraryIsNegative) {
       EXPECT_TRUE(std::signbit(Result));
       EXPECT_EQ(Fixed(Result, 2), "-nan");
     }
+  }
+}
+
+bool SameBits(const LOAN &A, const LOAN &B) {
+  return std::memcmp(&A, &B, sizeof A) == 0;
+}
+
+// Rates whose monthly rate below 2^-11 has one plus it rounded otherwise by
+// the extended steps than by one rounding to double.
+constexpr double SMALL_RATES[] = {0.38030000000000003, 0.41602930982516112, 0.49515512114370891};
+
+// APRs of every size: each one with three decimals up to 40, random ones
+// across every binary exponent of a double and both signs, the ends of the
+// ranges that Solve takes in plain doubles (APR 2^-1000 to 2^1000, a
+// monthly rate of 2^-11 to 2^52) with their neighbours, and the rest.
+std::vector<double> RatesOfEverySize() {
+  std::vector<double> Rates;
+  for (int Thousandths = 0; Thousandths <= 40000; ++Thousandths)
+    Rates.push_back(Thousandths / 1000.0);
+  std::mt19937_64 Random(20270104);
+  for (int Exponent = -1074; Exponent <= 1023; ++Exponent)
+    for (int I = 0; I < 4; ++I) {
+      const double Rate = std::ldexp(1.0 + (double)(Random() >> 12) * 0x1p-52, Exponent);
+      Rates.push_back(I % 2 == 0 ? Rate : -Rate);
+    }
+  for (double End : {0x1p-1000, 0x1p1000, 1200 * 0x1p-11, 1200 * 0x1p52, 1.0, 1200.0}) {
+    for (double Rate : {End, std::nextafter(End, 0.0), std::nextafter(End, INF)}) {
+      Rates.push_back(Rate);
+      Rates.push_back(-Rate);
+    }
+  }
+  for (double Rate : SMALL_RATES)
+    Rates.push_back(Rate);
+  for (double Rate : {0.0, -0.0, 4.9e-324, INF, -INF, NaN, -NaN, 1.7976931348623157e308})
+    Rates.push_back(Rate);
+  return Rates;
+}
+
+// Solve takes the monthly rate and one plus it in plain doubles where that
+// is proven to give the extended steps' bits: every figure of every mode is
+// the one that either extended arithmetic gives.
+TEST(Solve, GivesTheExtendedArithmeticsBits) {
+  const std::vector<double> Rates = RatesOfEverySize();
+  for (std::size_t I = 0; I < Rates.size(); ++I) {
+    for (SHORT Radio = SOLVE_PRINCIPAL; Radio <= SOLVE_PAYMENT; ++Radio) {
+      const LOAN Loan = {100000, Rates[I], 360, 599.55, 0};
+      LOAN Quick = Loan, Steps = Loan;
+      const SOLVED Got = Solve(Radio, &Quick), Want = SolveWith<Extended>(Radio, &Steps);
+      if (Got != Want || !SameBits(Quick, Steps))
+        ADD_FAILURE() << "APR " << Fixed(Rates[I], 20) << " (rate " << I << "), mode " << Radio;
+      if (I % 7 == 0) {
+        LOAN Portable = Loan;
+        if (SolveWith<Ext80>(Radio, &Portable) != Want || !SameBits(Portable, Steps))
+          ADD_FAILURE() << "portable, APR " << Fixed(Rates[I], 20) << " (rate " << I << "), mode " << Radio;
+      }
+    }
+  }
+}
+
+// The rates that keep one plus a monthly rate below 2^-11 in the extended
+// steps: a plain sum would move the payment.
+TEST(Solve, KeepsTheExtendedSumOfSmallRates) {
+  for (double Rate : SMALL_RATES) {
+    SCOPED_TRACE(Fixed(Rate, 20));
+    const double MonthYield = Rate / 1200.0;
+    ASSERT_NE(MonthYield + 1.0, ToDouble(Widen<Extended>(MonthYield) + 1.0));
+    LOAN Quick = {100000, Rate, 360, 0, 0}, Steps = Quick;
+    ASSERT_EQ(Solve(SOLVE_PAYMENT, &Quick), SOLVED_OK);
+    ASSERT_EQ(SolveWith<Extended>(SOLVE_PAYMENT, &Steps), SOLVED_OK);
+    EXPECT_TRUE(SameBits(Quick, Steps));
   }
 }
 
