@@ -5,61 +5,80 @@
 
 namespace {
 
-// The separator, a double quote, CR or LF: the bytes a field is quoted for.
-bool NeedsQuotes(char Byte, char Separator) {
-  return Byte == Separator || Byte == '"' || Byte == '\r' || Byte == '\n';
+// Whether a text field is quoted for Byte (a double quote, CR, LF or the
+// separator), or ends at it: a table, as a field's bytes are looked at one
+// by one.
+struct QUOTEDBYTES {
+  bool fQuoted[256];
+};
+constexpr QUOTEDBYTES QUOTED = [] {
+  QUOTEDBYTES Bytes = {};
+  Bytes.fQuoted[(unsigned char)'\0'] = Bytes.fQuoted[(unsigned char)'"'] = true;
+  Bytes.fQuoted[(unsigned char)'\r'] = Bytes.fQuoted[(unsigned char)'\n'] = true;
+  return Bytes;
+}();
+
+bool EndsRun(char Byte, char Separator) {
+  return QUOTED.fQuoted[(unsigned char)Byte] || Byte == Separator;
+}
+
+// A field quoted: its quotes doubled. The sink is the caller's copy, and
+// its new length is returned, so that the caller's own stays in registers
+// on the common path.
+std::size_t PutQuoted(SINK Sink, const char *Text) {
+  SinkByte(&Sink, '"');
+  for (; *Text; ++Text) {
+    if (*Text == '"')
+      SinkByte(&Sink, '"');
+    SinkByte(&Sink, *Text);
+  }
+  SinkByte(&Sink, '"');
+  return Sink.Length;
 }
 
 // A text field: as it is, or quoted when it holds a byte that needs it.
-void PutField(SINK *Sink, const char *Text, char Separator) {
+inline void PutField(SINK *Sink, const char *Text, char Separator) {
   // Copied as it is in one pass, and taken back to be quoted in the rare
-  // field that needs it.
+  // field that needs it; past the room, what is left is still looked at.
   std::size_t Start = Sink->Length;
-  char *Out = Sink->Out + Start;
-  char *const Last = Sink->Out + Sink->Capacity - 1;
-  const char *At = Text;
-  for (; *At != '\0' && !NeedsQuotes(*At, Separator); ++At)
-    if (Out < Last)
-      *Out++ = *At;
-  Sink->Length = (std::size_t)(Out - Sink->Out);
+  const char *At = SinkUntil(Sink, Text, [Separator](char Byte) { return EndsRun(Byte, Separator); });
+  while (!EndsRun(*At, Separator))
+    ++At;
   if (*At == '\0')
     return;
   Sink->Length = Start;
-  SinkByte(Sink, '"');
-  for (; *Text; ++Text) {
-    if (*Text == '"')
-      SinkByte(Sink, '"');
-    SinkByte(Sink, *Text);
-  }
-  SinkByte(Sink, '"');
+  Sink->Length = PutQuoted(*Sink, Text);
 }
 
-// A figure of the program's: digits, a sign and a point, or a word, which
-// the comma dialect never quotes. With a decimal comma its point becomes a
-// comma, quoted where that is the separator.
-void PutFigure(SINK *Sink, const char *Text, const CSVDIALECT *Dialect) {
-  if (!Dialect->fDecimalComma) {
-    SinkText(Sink, Text);
-    return;
+// The cells that are seldom in a line: a figure with a decimal comma (its
+// point becomes a comma, quoted where that is the separator) and a copied
+// cell. Returns the sink's new length, as PutQuoted does.
+std::size_t PutRareCell(SINK Sink, CELLKIND Kind, const char *Text, char Separator) {
+  if (Kind == CELL_COPIED) {
+    PutCsvCopiedField(&Sink, Text);
+    return Sink.Length;
   }
-  BOOL fQuoted = Dialect->Separator == ',' && std::strchr(Text, '.');
+  BOOL fQuoted = Separator == ',' && std::strchr(Text, '.');
   if (fQuoted)
-    SinkByte(Sink, '"');
+    SinkByte(&Sink, '"');
   for (; *Text; ++Text)
-    SinkByte(Sink, *Text == '.' ? ',' : *Text);
+    SinkByte(&Sink, *Text == '.' ? ',' : *Text);
   if (fQuoted)
-    SinkByte(Sink, '"');
+    SinkByte(&Sink, '"');
+  return Sink.Length;
 }
 
-void PutCell(SINK *Sink, CELLKIND Kind, const char *Text, const CSVDIALECT *Dialect) {
+// A cell as its kind asks. A figure of the program's (digits, a sign and a
+// point, or a word) the comma dialect never quotes.
+inline void PutCell(SINK *Sink, CELLKIND Kind, const char *Text, const CSVDIALECT *Dialect) {
   if (!Text)
     return;
-  if (Kind == CELL_COPIED)
-    PutCsvCopiedField(Sink, Text);
-  else if (Kind == CELL_FIGURE)
-    PutFigure(Sink, Text, Dialect);
-  else
+  if (Kind == CELL_TEXT)
     PutField(Sink, Text, Dialect->Separator);
+  else if (Kind == CELL_FIGURE && !Dialect->fDecimalComma)
+    SinkText(Sink, Text);
+  else
+    Sink->Length = PutRareCell(*Sink, Kind, Text, Dialect->Separator);
 }
 
 } // namespace

@@ -18,18 +18,80 @@ const char *SkipDigits(const char *Text) {
   return Text;
 }
 
-void PutName(SINK *Sink, const char *Name) {
-  PutJsonString(Sink, Name);
+// A byte a string cannot carry as it is: a quote, a backslash, a control
+// (the terminator among them), or one above ASCII, which may begin no
+// UTF-8 sequence.
+struct SPECIALBYTES {
+  bool fSpecial[256];
+};
+constexpr SPECIALBYTES SPECIAL = [] {
+  SPECIALBYTES Bytes = {};
+  for (int Byte = 0; Byte < 256; ++Byte)
+    Bytes.fSpecial[Byte] = Byte == '"' || Byte == '\\' || Byte < 0x20 || Byte >= 0x80;
+  return Bytes;
+}();
+
+bool IsSpecial(char Byte) {
+  return SPECIAL.fSpecial[(unsigned char)Byte];
+}
+
+// The rest of a string from its special byte At on, without the closing
+// quote: each special byte escaped, replaced or taken with its sequence,
+// the runs between copied. The sink is the caller's copy and its new
+// length is returned, so that the caller's own stays in registers.
+std::size_t PutEscaped(SINK Sink, const char *Text) {
+  static const char Hex[] = "0123456789abcdef";
+  const unsigned char *At = (const unsigned char *)Text;
+  do {
+    if (*At == '"' || *At == '\\') {
+      SinkByte(&Sink, '\\');
+      SinkByte(&Sink, (char)*At);
+    } else if (*At < 0x20) {
+      SinkText(&Sink, "\\u00");
+      SinkByte(&Sink, Hex[*At >> 4]);
+      SinkByte(&Sink, Hex[*At & 15]);
+    } else if (std::size_t Length = Utf8SequenceLength((const char *)At)) {
+      for (std::size_t I = 1; I < Length; ++I)
+        SinkByte(&Sink, (char)*At++);
+      SinkByte(&Sink, (char)*At);
+    } else {
+      SinkText(&Sink, UTF8_REPLACEMENT);
+    }
+    At = (const unsigned char *)SinkUntil(&Sink, (const char *)At + 1, IsSpecial);
+  } while (*At != '\0' && IsSpecial((char)*At));
+  return Sink.Length;
+}
+
+// A string: its first run of plain bytes, most often all of it, copied
+// here. A run cut short by the room leaves the sink full, so the rest and
+// the closing quote are dropped as they would be one by one.
+inline void PutString(SINK *Sink, const char *Text) {
+  SinkByte(Sink, '"');
+  const char *At = SinkUntil(Sink, Text, IsSpecial);
+  if (*At != '\0' && IsSpecial(*At))
+    Sink->Length = PutEscaped(*Sink, At);
+  SinkByte(Sink, '"');
+}
+
+inline void PutFigure(SINK *Sink, const char *Figure) {
+  if (IsJsonNumber(Figure))
+    SinkText(Sink, Figure);
+  else
+    PutString(Sink, Figure);
+}
+
+inline void PutName(SINK *Sink, const char *Name) {
+  PutString(Sink, Name);
   SinkByte(Sink, ':');
 }
 
-void PutCell(SINK *Sink, CELLKIND Kind, const char *Text) {
+inline void PutCell(SINK *Sink, CELLKIND Kind, const char *Text) {
   if (!Text)
     SinkText(Sink, "null");
   else if (Kind == CELL_FIGURE)
-    PutJsonFigure(Sink, Text);
+    PutFigure(Sink, Text);
   else
-    PutJsonString(Sink, Text);
+    PutString(Sink, Text);
 }
 
 } // namespace
@@ -60,34 +122,11 @@ BOOL IsJsonNumber(const char *Text) {
 }
 
 void PutJsonString(SINK *Sink, const char *Text) {
-  static const char Hex[] = "0123456789abcdef";
-  SinkByte(Sink, '"');
-  for (const unsigned char *At = (const unsigned char *)Text; *At; ++At) {
-    if (*At == '"' || *At == '\\') {
-      SinkByte(Sink, '\\');
-      SinkByte(Sink, (char)*At);
-    } else if (*At < 0x20) {
-      SinkText(Sink, "\\u00");
-      SinkByte(Sink, Hex[*At >> 4]);
-      SinkByte(Sink, Hex[*At & 15]);
-    } else if (*At < 0x80) {
-      SinkByte(Sink, (char)*At);
-    } else if (std::size_t Length = Utf8SequenceLength((const char *)At)) {
-      for (std::size_t I = 1; I < Length; ++I)
-        SinkByte(Sink, (char)*At++);
-      SinkByte(Sink, (char)*At);
-    } else {
-      SinkText(Sink, UTF8_REPLACEMENT);
-    }
-  }
-  SinkByte(Sink, '"');
+  PutString(Sink, Text);
 }
 
 void PutJsonFigure(SINK *Sink, const char *Figure) {
-  if (IsJsonNumber(Figure))
-    SinkText(Sink, Figure);
-  else
-    PutJsonString(Sink, Figure);
+  PutFigure(Sink, Figure);
 }
 
 std::size_t FormatJsonHead(const MORT *Mort, const char *Solve, CDATE FirstPayment, const char *TotalInterest,

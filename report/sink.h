@@ -23,14 +23,32 @@ inline void SinkByte(SINK *Sink, char Byte) {
     Sink->Out[Sink->Length++] = Byte;
 }
 
-// What fits of Text, the room worked out once rather than for every byte
-// (the texts are short, so a library call would cost more than the copy).
-inline void SinkText(SINK *Sink, const char *Text) {
+// What fits of Text up to its first byte that fStop takes (the
+// terminator must be one); returns that byte's place in Text, or the place
+// of the first byte that found no room, after which the sink is full. The
+// texts are short, so a library call would cost more than the copy; the
+// room is looked at once for eight bytes while eight fit, and no byte is
+// read past the one that stops the copy.
+template <class STOP> inline const char *SinkUntil(SINK *Sink, const char *Text, STOP fStop) {
   char *Out = Sink->Out + Sink->Length;
   char *const Last = Sink->Out + Sink->Capacity - 1;
-  while (*Text != '\0' && Out < Last)
-    *Out++ = *Text++;
+  for (; Last - Out >= 8; Out += 8, Text += 8)
+    for (int I = 0; I < 8; ++I) {
+      if (fStop(Text[I])) {
+        Sink->Length = (std::size_t)(Out + I - Sink->Out);
+        return Text + I;
+      }
+      Out[I] = Text[I];
+    }
+  for (; Out < Last && !fStop(*Text); ++Text)
+    *Out++ = *Text;
   Sink->Length = (std::size_t)(Out - Sink->Out);
+  return Text;
+}
+
+// What fits of Text.
+inline void SinkText(SINK *Sink, const char *Text) {
+  SinkUntil(Sink, Text, [](char Byte) { return Byte == '\0'; });
 }
 
 // Terminates the text and returns its length.
