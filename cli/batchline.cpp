@@ -396,29 +396,22 @@ constexpr COSTCOLUMN BATCH_COSTS[] = {
 constexpr int BATCH_COST_COUNT = (int)(sizeof BATCH_COSTS / sizeof *BATCH_COSTS);
 static_assert(BATCH_COSTS_MAX >= BATCH_COST_COUNT * (COST_TEXT_MAX + 32), "a cost cell and its name fit");
 
-constexpr int RESULT_COLUMNS_MAX = KEEP_MAX + RESULT_COUNT + BATCH_COST_COUNT;
-static_assert(RESULT_COLUMNS_MAX <= ROW_CELLS_MAX, "every result column has a cell");
+static_assert(KEEP_MAX + RESULT_COUNT + BATCH_COST_COUNT <= ROW_CELLS_MAX, "every result column has a cell");
 
-// The result row's table: the kept columns, copied cells named as --keep
-// spells them, then the result's own, with fCosts the cost summary's
-// before the status. The solve cell of a line that could not be read
-// echoes the line, and is copied then. Columns holds the room when it is
-// not the result's alone.
-ROWTABLE ResultTable(const BATCHKEEP *Keep, BOOL fCosts, BATCHSTATUS Status, ROWCOLUMN (&Columns)[RESULT_COLUMNS_MAX]) {
-  if (Keep->Count == 0 && !fCosts && Status != BATCH_INVALID)
-    return ROWTABLE{RESULT_COLUMNS, RESULT_COUNT, nullptr, FALSE};
+// The result row's columns into Columns: the kept ones, copied cells
+// named as --keep spells them, then the result's own, with fCosts the cost
+// summary's before the status. Returns their count.
+int ResultColumns(const BATCHKEEP *Keep, BOOL fCosts, ROWCOLUMN *Columns) {
   int Count = 0;
   for (int K = 0; K < Keep->Count; ++K)
     Columns[Count++] = ROWCOLUMN{Keep->szName[K], CELL_COPIED, ROLE_NONE, 0};
   for (int I = 0; I < RESULT_STATUS; ++I)
     Columns[Count++] = RESULT_COLUMNS[I];
-  if (Status == BATCH_INVALID)
-    Columns[Keep->Count + RESULT_SOLVE].Kind = CELL_COPIED;
   for (int C = 0; fCosts && C < BATCH_COST_COUNT; ++C)
     Columns[Count++] = COST_SUMMARY.Columns[BATCH_COSTS[C]];
   Columns[Count++] = RESULT_COLUMNS[RESULT_STATUS];
   Columns[Count++] = RESULT_COLUMNS[RESULT_MESSAGE];
-  return ROWTABLE{Columns, Count, nullptr, FALSE};
+  return Count;
 }
 
 // A field's text from where it stands in the line: its quotes taken off
@@ -464,6 +457,11 @@ void TakeKept(const BATCHLOAN *Loan, RESULTTEXTS *Texts, ROW *Row) {
   }
 }
 
+void Absent(const char **Cells, int Count) {
+  for (int I = 0; I < Count; ++I)
+    Cells[I] = nullptr;
+}
+
 void TakeFigures(const BATCHLOAN *Loan, RESULTTEXTS *Texts, const char **Cells) {
   MORT Numbers;
   Numbers.Principal = Loan->Loan.Principal;
@@ -480,6 +478,7 @@ void TakeFigures(const BATCHLOAN *Loan, RESULTTEXTS *Texts, const char **Cells) 
 }
 
 void TakeTotals(const BATCHLOAN *Loan, RESULTTEXTS *Texts, const char **Cells) {
+  Cells[0] = nullptr;
   if (Loan->Rows > 0) {
     FormatMonth(LastPaymentMonth(Loan->FirstPayment, Loan->Rows), Texts->LastPayment);
     Cells[0] = Texts->LastPayment;
@@ -640,8 +639,8 @@ CSVDIALECT BatchResultDialect(const CSVDIALECT *Read) {
 
 std::size_t FormatBatchResultHeader(const BATCHKEEP *Keep, BOOL fCosts, const CSVDIALECT *Read, FORMAT Format,
                                     char *Out) {
-  ROWCOLUMN Columns[RESULT_COLUMNS_MAX];
-  ROWTABLE Table = ResultTable(Keep, fCosts, BATCH_OK, Columns);
+  ROWCOLUMN Columns[ROW_CELLS_MAX];
+  ROWTABLE Table = {Columns, ResultColumns(Keep, fCosts, Columns), nullptr, FALSE};
   if (!WriterOf(Format)->fHeader) {
     Out[0] = '\0';
     return 0;
@@ -699,6 +698,8 @@ BOOL ReadBatchHeader(const char *Line, std::size_t Length, const BATCHKEEP *Keep
       AppendEcho(Reason, " (split at commas, semicolons or tabs)");
   }
   Header->Dialect = {Separator, fDecimalComma || Separator == ';'};
+  for (int fCosts = 0; fCosts < 2; ++fCosts)
+    ResultColumns(Keep, fCosts, Header->ResultColumns[fCosts]);
   return fRead;
 }
 
@@ -863,24 +864,40 @@ std::size_t BatchResultMax(const BATCHKEEP *Keep, BOOL fCosts) {
 
 std::size_t FormatBatchResult(const BATCHLOAN *Loan, FORMAT Format, char *Out) {
   static const char *const STATUS[] = {"ok", "refused", "invalid"};
-  ROWCOLUMN Columns[RESULT_COLUMNS_MAX];
-  ROWTABLE Table = ResultTable(Loan->Header->Keep, Loan->fCosts, Loan->Status, Columns);
+  const int Kept = Loan->Header->Keep->Count;
+  ROWTABLE Table = {Loan->Header->ResultColumns[Loan->fCosts ? 1 : 0],
+                    Kept + RESULT_COUNT + (Loan->fCosts ? BATCH_COST_COUNT : 0), nullptr, FALSE};
+  // The solve cell of a line that could not be read echoes the line, and
+  // is copied then.
+  ROWCOLUMN Echoing[ROW_CELLS_MAX];
+  if (Loan->Status == BATCH_INVALID) {
+    std::memcpy(Echoing, Table.Columns, (std::size_t)Table.Count * sizeof *Echoing);
+    Echoing[Kept + RESULT_SOLVE].Kind = CELL_COPIED;
+    Table.Columns = Echoing;
+  }
   RESULTTEXTS Texts;
   ROW Row;
   Row.pszLabel = "";
   TakeKept(Loan, &Texts, &Row);
-  const char **Cells = Row.Cell + Loan->Header->Keep->Count;
-  for (int I = 0; I < RESULT_COUNT + BATCH_COST_COUNT; ++I)
-    Cells[I] = nullptr;
+  // Each cell is set once, the absent ones null, by the step that knows
+  // which: clearing them all first costs a row more than its figures'
+  // copies do.
+  const char **Cells = Row.Cell + Kept;
   Cells[RESULT_SOLVE] = Loan->szSolve;
   if (Loan->Status != BATCH_INVALID)
     TakeFigures(Loan, &Texts, Cells + RESULT_PRINCIPAL);
+  else
+    Absent(Cells + RESULT_PRINCIPAL, RESULT_LAST_PAYMENT_MONTH - RESULT_PRINCIPAL);
   if (Loan->Status == BATCH_OK)
     TakeTotals(Loan, &Texts, Cells + RESULT_LAST_PAYMENT_MONTH);
+  else
+    Absent(Cells + RESULT_LAST_PAYMENT_MONTH, RESULT_STATUS - RESULT_LAST_PAYMENT_MONTH);
   int Status = RESULT_STATUS;
   if (Loan->fCosts) {
     if (Loan->Status == BATCH_OK)
       TakeCostCells(Loan, &Texts, Cells + RESULT_STATUS);
+    else
+      Absent(Cells + RESULT_STATUS, BATCH_COST_COUNT);
     Status += BATCH_COST_COUNT;
   }
   Cells[Status] = STATUS[Loan->Status];

@@ -79,6 +79,10 @@ typedef struct _BATCHHEADER {
   BATCHCOLUMN Column[BATCH_FIELDS_MAX];
   const BATCHKEEP *Keep;
   int KeptField[KEEP_MAX];
+  // The result row's columns for these kept ones, without and with the
+  // cost summary's (by fCosts): made once with the header, not for every
+  // row.
+  ROWCOLUMN ResultColumns[2][ROW_CELLS_MAX];
 } BATCHHEADER;
 
 // What a column that a header leaves out, or a solve, months or
@@ -185,8 +189,9 @@ BOOL NamesCostColumns(const BATCHHEADER *Header);
 // Separator, or when it is 0 by the first of ',', ';' and tab (';' first
 // with fDecimalComma) that reads the header, or else names a known column
 // in it. The amounts have a
-// decimal comma with fDecimalComma or the separator ';'. FALSE with the
-// reason on anything else.
+// decimal comma with fDecimalComma or the separator ';'. Header also gets
+// the result row's columns for Keep. FALSE with the reason on anything
+// else.
 //   "principal,apr"     -> 2 fields: COLUMN_PRINCIPAL, COLUMN_APR; the comma dialect
 //   "principal;apr"     -> the same fields; the semicolon dialect
 //   "principal,rate"    -> FALSE, "unknown column: rate"
