@@ -61,6 +61,18 @@ const char *CheckReadBack(double Value, int Decimals, const char *Text) {
   return nullptr;
 }
 
+// A whole number below 2^43 units of the last decimal is written exactly,
+// every decimal a zero (its last digit lies far above the short form's
+// tolerance): the read-back's tolerance would let a wrong last digit pass.
+const char *CheckWhole(double Value, int Decimals, const char *Text) {
+  static const double SCALE[] = {1.0, 10.0, 100.0, 1000.0};
+  if (!(std::fabs(Value) * SCALE[Decimals] < 0x1p43) || std::trunc(Value) != Value)
+    return nullptr;
+  if (ParseDouble(Text, nullptr) != Value)
+    return "a whole number is not written exactly";
+  return nullptr;
+}
+
 const char *CheckFixed(double Value, int Decimals) {
   char Text[FIXED_TEXT_MAX];
   std::size_t Length = FormatFixed(Value, Decimals, Text);
@@ -72,6 +84,8 @@ const char *CheckFixed(double Value, int Decimals) {
     return "minus sign does not follow the sign bit";
   if (!std::isfinite(Value))
     return CheckNonFinite(Value, Text);
+  if (const char *Why = CheckWhole(Value, Decimals, Text))
+    return Why;
   if (std::fabs(Value) < 1e15)
     return CheckReadBack(Value, Decimals, Text);
   return nullptr;

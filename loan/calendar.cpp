@@ -3,23 +3,16 @@
 
 #include <cstring>
 
+#include "loan/digits.h"
 #include "loan/numtext.h"
 
 namespace {
 
 // Value in at least Width digits, zeros in front; returns the end.
-char *PutDigits(char *Out, unsigned Value, int Width) {
-  char Digits[8];
-  int Count = 0;
-  do {
-    Digits[Count++] = (char)('0' + Value % 10);
-    Value /= 10;
-  } while (Value > 0);
-  for (int Pad = Count; Pad < Width; ++Pad)
+char *PutPadded(char *Out, unsigned Value, std::size_t Width) {
+  for (std::size_t Count = digits::DigitCount(Value); Count < Width; ++Count)
     *Out++ = '0';
-  while (Count > 0)
-    *Out++ = Digits[--Count];
-  return Out;
+  return Out + digits::PutDigits(Value, Out);
 }
 
 // Reads exactly Min to Max digits that end the text or stop at Stop.
@@ -72,9 +65,18 @@ CDATE FirstPaymentMonth(std::int64_t Year, int Month) {
 }
 
 std::size_t FormatMonth(CDATE Month, char *Out) {
-  char *End = PutDigits(Out, Month.year, 4);
+  if (Month.year < 10000 && Month.month < 100) {
+    // Years below 10000 fill exactly four places and months below 100
+    // two, so that the text has one fixed layout.
+    digits::PutExactly<4>(Month.year, Out);
+    Out[4] = '-';
+    digits::PutPair(Out + 5, Month.month);
+    Out[7] = '\0';
+    return 7;
+  }
+  char *End = PutPadded(Out, Month.year, 4);
   *End++ = '-';
-  End = PutDigits(End, Month.month, 2);
+  End = PutPadded(End, Month.month, 2);
   *End = '\0';
   return (std::size_t)(End - Out);
 }

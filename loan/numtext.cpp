@@ -6,10 +6,11 @@
 // Which values take which path through FormatFixed, each with one carry
 // for each of its two roundings (the short form's last digit, then the
 // digit after the last decimal):
-//   - infinities and not-a-numbers: their words; zeros: "0.00";
 //   - values that lie clearly between two rounding points and below 2^52
-//     units of the last decimal: the scaled value rounded to the nearest
-//     unit (RoundsPlainly), which gives the loop's text without running it;
+//     units of the last decimal, zeros among them: the scaled value rounded
+//     to the nearest unit (RoundsPlainly), which gives the loop's text
+//     without running it, inline for each number of decimals;
+//   - infinities and not-a-numbers: their words;
 //   - values whose rounding digit lies before the first significant digit
 //     (below 0.001 for two decimals, 0.0001 for three): zeros as well;
 //   - every value whose digits up to the rounding digit number at most 19
@@ -18,8 +19,10 @@
 //     WriteLeading);
 //   - larger values: the digits as text, carried through nines
 //     (ShortDigits, WriteDigits).
-// FormatFixedField writes the text straight into the field when its
-// magnitude surely fits, else through a buffer that can hold any text.
+// The integers of the texts come from loan/digits.h, two digits per
+// multiply. FormatFixedField writes the text straight into the
+// field when its magnitude surely fits, else through a buffer that can
+// hold any text.
 // tests/numtext/reference_test.cpp runs every path against one plain
 // step-by-step model of the digit loop and proves that they agree (the
 // random bits cover every binary exponent, the amounts the integer path,
@@ -27,6 +30,7 @@
 // that a field holds the same text as FormatFixed.
 #include "loan/numtext.h"
 
+#include "loan/digits.h"
 #include "loan/extended.h"
 #include "loan/powten.h"
 #include "loan/wide.h"
@@ -48,12 +52,11 @@ struct ShortForm {
   int Exp10;
 };
 
+using digits::POW10;
+
 // The tolerance 2^(2E-52) * 10^J of the digit loop, measured in units of
 // 2^-60: 2^(2E+8) * 10^J, exact for every J used, and capped where it exceeds
 // any remainder.
-// 10^0 to 10^19, every power a 64-bit integer holds.
-constexpr std::array<std::uint64_t, 20> POW10 = powten::PowersOfTen<std::uint64_t, 20>();
-
 constexpr std::array<std::array<std::uint64_t, MAX_DIGITS>, 4> TOLERANCE = [] {
   std::array<std::array<std::uint64_t, MAX_DIGITS>, 4> Table{};
   for (int E = 0; E < 4; ++E) {
@@ -62,16 +65,6 @@ constexpr std::array<std::array<std::uint64_t, MAX_DIGITS>, 4> TOLERANCE = [] {
       const bool Fits = J < (int)POW10.size() && POW10[J] <= ~std::uint64_t(0) >> Shift;
       Table[E][J] = Fits ? POW10[J] << Shift : ~std::uint64_t(0);
     }
-  }
-  return Table;
-}();
-
-// "00" to "99", the digit pairs of the integer part.
-constexpr std::array<char, 200> PAIRS = [] {
-  std::array<char, 200> Table{};
-  for (int I = 0; I < 100; ++I) {
-    Table[2 * I] = (char)('0' + I / 10);
-    Table[2 * I + 1] = (char)('0' + I % 10);
   }
   return Table;
 }();
@@ -229,34 +222,43 @@ std::uint64_t LeadingDigits(ExtParts S, int Needed) {
   return Lead;
 }
 
-// Units of the last decimal, written with the point placed. The length is
-// counted first so that the digits go straight into Out.
-std::size_t WriteUnits(std::uint64_t Units, int Decimals, char *Out) {
-  std::uint64_t Integer = Units / POW10[(std::size_t)Decimals];
-  std::size_t Length = 1;
-  while (Length < POW10.size() && Integer >= POW10[Length])
-    ++Length;
-  if (Decimals > 0)
-    Length += (std::size_t)Decimals + 1;
-  char *First = Out + Length;
-  for (int I = 0; I < Decimals; ++I, Units /= 10)
-    *--First = (char)('0' + Units % 10);
-  if (Decimals > 0)
-    *--First = '.';
-  // Two digits per division halve the chain of dependent divisions.
-  for (; Units >= 100; Units /= 100)
-    std::memcpy(First -= 2, &PAIRS[2 * (Units % 100)], 2);
-  if (Units >= 10)
-    std::memcpy(First -= 2, &PAIRS[2 * Units], 2);
-  else
-    *--First = (char)('0' + Units);
-  return Length;
+// Units of the last decimal, written with the point placed before the
+// last Decimals digits of them. Inline in each caller, whose registers it
+// shares.
+template <int Decimals> [[gnu::always_inline]] inline std::size_t WriteUnits(std::uint64_t Units, char *Out) {
+  if constexpr (Decimals == 0) {
+    return digits::PutDigits(Units, Out);
+  } else {
+    const std::uint64_t Integer = Units / POW10[Decimals];
+    const unsigned Fraction = (unsigned)(Units - Integer * POW10[Decimals]);
+    char *Point = Out + digits::PutDigits(Integer, Out);
+    *Point = '.';
+    if constexpr (Decimals == 1) {
+      Point[1] = (char)('0' + Fraction);
+    } else if constexpr (Decimals == 2) {
+      digits::PutPair(Point + 1, Fraction);
+    } else {
+      Point[1] = (char)('0' + Fraction / 100);
+      digits::PutPair(Point + 2, Fraction % 100);
+    }
+    return (std::size_t)(Point - Out) + Decimals + 1;
+  }
 }
 
 // The text of Lead, whose last digit is the one after the last decimal:
 // rounded half up on that digit.
 std::size_t WriteLeading(std::uint64_t Lead, int Decimals, char *Out) {
-  return WriteUnits(Lead / 10 + (Lead % 10 >= 5 ? 1 : 0), Decimals, Out);
+  const std::uint64_t Units = Lead / 10 + (Lead % 10 >= 5 ? 1 : 0);
+  switch (Decimals) {
+  case 0:
+    return WriteUnits<0>(Units, Out);
+  case 1:
+    return WriteUnits<1>(Units, Out);
+  case 2:
+    return WriteUnits<2>(Units, Out);
+  default:
+    return WriteUnits<3>(Units, Out);
+  }
 }
 
 // The units of the last decimal of a value that lies clearly between two
@@ -266,18 +268,29 @@ std::size_t WriteLeading(std::uint64_t Lead, int Decimals, char *Out) {
 // short form half up; so wherever the value lies further than that from
 // each half unit, the text is the value rounded to the nearest unit. The
 // scaled double, itself within 2^-53, tells that once its distance from
-// the half exceeds 2^-44 of it; its fraction is exact below 2^52. FALSE for
-// the values left to the loop: those nearer a half, and the larger ones.
-bool RoundsPlainly(double Magnitude, int Decimals, std::uint64_t &Units) {
-  static constexpr double SCALE[4] = {1.0, 10.0, 100.0, 1000.0};
-  const double Scaled = Magnitude * SCALE[Decimals];
+// the half exceeds 2^-44 of it; its fraction is exact below 2^52. Zeros and
+// the smallest values come out as no units, as the loop's zeros. FALSE for
+// the values left to the loop: those nearer a half, the larger ones, and
+// those that are not finite.
+template <int Decimals> bool RoundsPlainly(double Magnitude, std::uint64_t &Units) {
+  constexpr double SCALE = (double)POW10[Decimals];
+  const double Scaled = Magnitude * SCALE;
   if (!(Scaled < 0x1p52))
     return false;
-  const std::uint64_t Whole = (std::uint64_t)Scaled;
-  const double Fraction = Scaled - (double)Whole;
-  if (!(std::fabs(Fraction - 0.5) > Scaled * 0x1p-44))
+  // Below 2^52 the sum with 2^52 is the nearest whole number plus 2^52
+  // (its unit in the last place is 1), so its low bits are the units: the
+  // integer part, plus one where the fraction lies above the half (at the
+  // half itself the check below refuses the value). The differences are
+  // exact (Sterbenz), so Off is Scaled less that number, and the fraction
+  // f is Off or Off + 1; either way |f - 0.5| is the exact 0.5 - |Off|, so
+  // both round to the same double, and the check measures the distance
+  // from the half exactly as Scaled - floor(Scaled) would.
+  const double Sum = Scaled + 0x1p52;
+  const double Off = Scaled - (Sum - 0x1p52);
+  if (!(0.5 - std::fabs(Off) > Scaled * 0x1p-44))
     return false;
-  Units = Whole + (Fraction > 0.5 ? 1 : 0);
+  std::memcpy(&Units, &Sum, sizeof Units);
+  Units &= (std::uint64_t(1) << 52) - 1;
   return true;
 }
 
@@ -337,11 +350,34 @@ std::size_t CopyText(const char *Text, char *Out) {
   return Length;
 }
 
-} // namespace
+// The text of a magnitude (Bits its bits) that RoundsPlainly leaves to the
+// digit loop. Kept out of line, so that the values that round plainly pay
+// for neither its frame nor its stack guard.
+template <class Ext>
+[[gnu::noinline]] std::size_t WriteByDigits(double Magnitude, std::uint64_t Bits, int Decimals, char *Out) {
+  if ((Bits >> 52) == 0x7ff)
+    return CopyText((Bits << 12) != 0 ? "nan" : "infinity", Out);
+  ShortForm Form;
+  const ExtParts S = PartsOf(ScaleToUnit<Ext>(Magnitude, Bits, Form.Exp10));
+  int Needed = Form.Exp10 + Decimals + 2;
+  if (Needed <= 0) {
+    // Every written digit and the rounding digit lie before the first
+    // significant one, even after a carry raises it one place.
+    return WriteZero(Decimals, Out);
+  }
+  if (Needed < (int)POW10.size()) {
+    // Every amount: the digits that reach the text fit one integer, which
+    // rounds and carries by plain arithmetic.
+    return WriteLeading(LeadingDigits(S, Needed), Decimals, Out);
+  }
+  ShortDigits(S, Needed, Form);
+  return WriteDigits(Form, Decimals, Out);
+}
 
-template <class Ext> std::size_t FormatFixedWith(double Value, int Decimals, char *Out) {
-  // Beyond three decimals the text could outgrow FIXED_TEXT_MAX.
-  Decimals = Decimals < 0 ? 0 : (Decimals > 3 ? 3 : Decimals);
+// FormatFixedWith for one count of decimals, so that the scale and the
+// point's place are constants; each its own function, whose frame holds
+// only what its own path needs.
+template <class Ext, int Decimals> [[gnu::noinline]] std::size_t FormatFixedAs(double Value, char *Out) {
   std::uint64_t Bits;
   std::memcpy(&Bits, &Value, sizeof Bits);
   std::size_t Length = 0;
@@ -350,31 +386,25 @@ template <class Ext> std::size_t FormatFixedWith(double Value, int Decimals, cha
   Bits &= ~(std::uint64_t(1) << 63);
   double Magnitude;
   std::memcpy(&Magnitude, &Bits, sizeof Magnitude);
-  if ((Bits >> 52) == 0x7ff) {
-    Length += CopyText((Bits << 12) != 0 ? "nan" : "infinity", Out + Length);
-  } else if (Bits == 0) {
-    Length += WriteZero(Decimals, Out + Length);
-  } else if (std::uint64_t Units = 0; RoundsPlainly(Magnitude, Decimals, Units)) {
-    Length += WriteUnits(Units, Decimals, Out + Length);
-  } else {
-    ShortForm Form;
-    const ExtParts S = PartsOf(ScaleToUnit<Ext>(Magnitude, Bits, Form.Exp10));
-    int Needed = Form.Exp10 + Decimals + 2;
-    if (Needed <= 0) {
-      // Every written digit and the rounding digit lie before the first
-      // significant one, even after a carry raises it one place.
-      Length += WriteZero(Decimals, Out + Length);
-    } else if (Needed < (int)POW10.size()) {
-      // Every amount: the digits that reach the text fit one integer, which
-      // rounds and carries by plain arithmetic.
-      Length += WriteLeading(LeadingDigits(S, Needed), Decimals, Out + Length);
-    } else {
-      ShortDigits(S, Needed, Form);
-      Length += WriteDigits(Form, Decimals, Out + Length);
-    }
-  }
+  if (std::uint64_t Units = 0; RoundsPlainly<Decimals>(Magnitude, Units))
+    Length += WriteUnits<Decimals>(Units, Out + Length);
+  else
+    Length += WriteByDigits<Ext>(Magnitude, Bits, Decimals, Out + Length);
   Out[Length] = '\0';
   return Length;
+}
+
+} // namespace
+
+template <class Ext> std::size_t FormatFixedWith(double Value, int Decimals, char *Out) {
+  // Beyond three decimals the text could outgrow FIXED_TEXT_MAX.
+  if (Decimals == 2)
+    return FormatFixedAs<Ext, 2>(Value, Out);
+  if (Decimals >= 3)
+    return FormatFixedAs<Ext, 3>(Value, Out);
+  if (Decimals == 1)
+    return FormatFixedAs<Ext, 1>(Value, Out);
+  return FormatFixedAs<Ext, 0>(Value, Out);
 }
 
 namespace {
@@ -432,20 +462,16 @@ std::size_t FormatFixedField(double Value, int Decimals, char *Out, std::size_t 
 
 std::size_t FormatInt(std::int32_t Value, int Width, char *Out) {
   Width = Width < 0 ? 0 : (Width > (int)INT_TEXT_MAX - 1 ? (int)INT_TEXT_MAX - 1 : Width);
-  char Digits[INT_TEXT_MAX];
-  std::size_t Count = 0;
-  std::uint32_t Magnitude = Value < 0 ? 0u - (std::uint32_t)Value : (std::uint32_t)Value;
-  do {
-    Digits[Count++] = (char)('0' + Magnitude % 10);
-    Magnitude /= 10;
-  } while (Magnitude != 0);
-  if (Value < 0)
-    Digits[Count++] = '-';
+  const std::uint32_t Magnitude = Value < 0 ? 0u - (std::uint32_t)Value : (std::uint32_t)Value;
   std::size_t Length = 0;
-  while (Length + Count < (std::size_t)Width)
-    Out[Length++] = ' ';
-  while (Count > 0)
-    Out[Length++] = Digits[--Count];
+  if (Width > 0) {
+    const std::size_t Count = digits::DigitCount(Magnitude) + (Value < 0 ? 1 : 0);
+    while (Length + Count < (std::size_t)Width)
+      Out[Length++] = ' ';
+  }
+  if (Value < 0)
+    Out[Length++] = '-';
+  Length += digits::PutDigits(Magnitude, Out + Length);
   Out[Length] = '\0';
   return Length;
 }

@@ -108,6 +108,32 @@ TEST(Calendar, MonthsAreWrittenAndReadBothWays) {
   EXPECT_EQ(Numbered(CDATE{1, 12, 65535}).size(), MONTH_TEXT_MAX - 1);
 }
 
+// The year in at least four places and the month in at least two, whatever
+// the record holds, and nothing written after the terminator.
+TEST(Calendar, NumberedMonthsPadTheirFields) {
+  static const struct {
+    CDATE Month;
+    const char *Numbered;
+  } Cases[] = {
+      {{1, 1, 9},      "0009-01" },
+      {{1, 9, 10},     "0010-09" },
+      {{1, 10, 1000},  "1000-10" },
+      {{1, 12, 9999},  "9999-12" },
+      {{1, 1, 10000},  "10000-01"},
+      {{1, 0, 2025},   "2025-00" }, // no such month: written as held
+      {{1, 99, 2025},  "2025-99" },
+      {{1, 100, 2025}, "2025-100"},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Numbered);
+    char Out[16];
+    std::memset(Out, '#', sizeof Out);
+    EXPECT_EQ(FormatMonth(Case.Month, Out), std::strlen(Case.Numbered));
+    EXPECT_STREQ(Out, Case.Numbered);
+    EXPECT_EQ(Out[std::strlen(Case.Numbered) + 1], '#');
+  }
+}
+
 TEST(Calendar, ReadsOnlyWellFormedMonths) {
   MORT Mort{};
   Initialize(&Mort);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -127,6 +128,22 @@ TEST(FormatFixed, LongestTextFitsItsBuffer) {
   EXPECT_EQ(std::string(Out.get()), Expected);
 }
 
+// Every length of text a plain amount can have, each in a block of
+// exactly its size with a mark after it.
+TEST(FormatFixed, WritesNothingPastItsTerminator) {
+  for (int Decimals = 0; Decimals <= 3; ++Decimals)
+    for (double Value = 0.0625; Value < 1e17; Value = Value * 10 + 0.0625)
+      for (double Signed : {Value, -Value, Value * 0.99}) {
+        const std::string Expected = Fixed(Signed, Decimals);
+        SCOPED_TRACE(Expected);
+        std::unique_ptr<char[]> Out(new char[Expected.size() + 2]);
+        Out[Expected.size() + 1] = '#';
+        EXPECT_EQ(FormatFixed(Signed, Decimals, Out.get()), Expected.size());
+        EXPECT_EQ(std::string(Out.get()), Expected);
+        EXPECT_EQ(Out[Expected.size() + 1], '#');
+      }
+}
+
 TEST(FormatFixed, DecimalsOutsideRangeAreClamped) {
   EXPECT_EQ(Fixed(1.23456, 7), "1.235");
   EXPECT_EQ(Fixed(1.5, -2), "2");
@@ -156,6 +173,29 @@ TEST(FormatInt, RightAlignsInWidth) {
     EXPECT_EQ(std::string(Out), Case.Text);
     EXPECT_EQ(Length, std::string(Case.Text).size());
   }
+}
+
+// Every count of digits, both signs, against the plain decimal text.
+TEST(FormatInt, WritesEveryCountOfDigits) {
+  std::vector<std::int64_t> Values = {0, -2147483647 - 1, 2147483647};
+  for (std::int64_t Power = 1; Power <= 1000000000; Power *= 10)
+    for (std::int64_t Value : {Power - 1, Power, Power + 1, 2 * Power - 1})
+      if (Value <= 2147483647) {
+        Values.push_back(Value);
+        Values.push_back(-Value);
+      }
+  for (std::int64_t Value : Values)
+    for (int Width : {0, 4, 11}) {
+      std::string Expected = std::to_string(Value);
+      if (Expected.size() < (std::size_t)Width)
+        Expected.insert(0, (std::size_t)Width - Expected.size(), ' ');
+      SCOPED_TRACE(Expected);
+      char Out[INT_TEXT_MAX + 1];
+      Out[Expected.size() + 1] = '#';
+      EXPECT_EQ(FormatInt((std::int32_t)Value, Width, Out), Expected.size());
+      EXPECT_EQ(std::string(Out), Expected);
+      EXPECT_EQ(Out[Expected.size() + 1], '#');
+    }
 }
 
 } // namespace

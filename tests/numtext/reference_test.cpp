@@ -292,6 +292,41 @@ TEST(FormatFixedReference, AgreesOnMonthlyInterest) {
   }
 }
 
+// Each count of digits of the units at each number of decimals, at both
+// ends of its range and between, both signs, and the neighbours of each:
+// the digit writer takes its own layout for every count.
+TEST(FormatFixedReference, AgreesOnEveryCountOfDigits) {
+  static const double SCALE[] = {1, 10, 100, 1000};
+  std::mt19937_64 Random(31);
+  for (int Decimals = 0; Decimals <= 3; ++Decimals)
+    for (int Count = 1; Count <= 16; ++Count) {
+      const double Low = std::pow(10.0, Count - 1), High = std::pow(10.0, Count);
+      for (double Units : {Low, Low + 1, High - 1, std::floor(Low + (High - Low) * 0.5)}) {
+        ExpectNeighboursSame(Units / SCALE[Decimals], 2, Decimals);
+        ExpectNeighboursSame(-Units / SCALE[Decimals], 2, Decimals);
+      }
+      for (int I = 0; I < 200; ++I) {
+        const double Units = std::floor(Low + (High - Low) * std::ldexp((double)(Random() >> 11), -53));
+        ExpectSameAsReference(Units / SCALE[Decimals], Decimals);
+        ExpectSameAsReference((Units + 0.25) / SCALE[Decimals], Decimals);
+        ExpectSameAsReference((Units + 0.75) / SCALE[Decimals], Decimals);
+      }
+    }
+}
+
+// Just below 2^52 units the plain rounding adds 2^52 to the scaled value
+// and may reach 2^53; the half unit there rounds up to it and must be left
+// to the loop.
+TEST(FormatFixedReference, AgreesBelowTwoToThe52Units) {
+  for (double Value : {0x1p52 - 0.5, 0x1p52 - 1.5, 0x1p52 - 1, 0x1p51 + 0.5, 0x1p52, 0x1p52 + 1})
+    ExpectSameAsReference(Value, 0);
+  static const double SCALE[] = {1, 10, 100, 1000};
+  for (int Decimals = 0; Decimals <= 3; ++Decimals) {
+    ExpectNeighboursSame(0x1p52 / SCALE[Decimals], 64, Decimals);
+    ExpectNeighboursSame((0x1p52 - 0.5) / SCALE[Decimals], 64, Decimals);
+  }
+}
+
 TEST(FormatFixedReference, AgreesOnRandomBitsOfCommonMagnitudes) {
   std::mt19937_64 Random(99);
   for (int I = 0; I < 300000; ++I) {
