@@ -126,34 +126,43 @@ std::size_t SolveChunk(const BATCH *Batch, SLOT *Slot, SCRATCH *Scratch) {
     Line += Length + 1;
   }
   // The loans read are solved after the reading, one solve beside the
-  // next.
-  for (std::size_t I = 0; I < Read; ++I)
-    SolveBatchLine(&Batch->Defaults, &Batch->Mort, &Scratch->Loans[Scratch->Index[I]]);
+  // next, and those solved gathered for their totals while they are at
+  // hand: the ones in full rounding, as only a batch with the lender's
+  // schedule has loans for that schedule, which has its own totals. Index
+  // is read at I before the gathered one is written at Solved <= I.
+  std::size_t Solved = 0;
+  for (std::size_t I = 0; I < Read; ++I) {
+    std::size_t Taken = Scratch->Index[I];
+    BATCHLOAN *Loan = &Scratch->Loans[Taken];
+    SolveBatchLine(&Batch->Defaults, &Batch->Mort, Loan);
+    if (Loan->Status != BATCH_OK || Loan->fCents)
+      continue;
+    Scratch->Solved[Solved] = Loan->Loan;
+    Scratch->Rows[Solved] = Loan->Rows;
+    Scratch->Index[Solved++] = Taken;
+  }
   // Only a batch with the lender's schedule has loans for it, and only one
   // with --costs loans for the cost summary.
   if (Batch->Defaults.fCents)
     TakeCentsSchedules(Scratch->Loans, Count);
-  // The totals of the solved loans, side by side; the lender's schedule
-  // has its own.
-  std::size_t Solved = 0;
-  for (std::size_t I = 0; I < Count; ++I) {
-    if (Scratch->Loans[I].Status != BATCH_OK || Scratch->Loans[I].fCents)
-      continue;
-    Scratch->Solved[Solved] = Scratch->Loans[I].Loan;
-    Scratch->Rows[Solved] = Scratch->Loans[I].Rows;
-    Scratch->Index[Solved++] = I;
-  }
   ScheduleTotalsForText(Scratch->Solved, Scratch->Rows, Scratch->Totals, Solved);
   for (std::size_t I = 0; I < Solved; ++I)
     Scratch->Loans[Scratch->Index[I]].Total = Scratch->Totals[I];
   if (Batch->Defaults.fCosts)
     TakeCosts(Scratch->Loans, Count);
 
+  // Counted in registers: an increment of the slot's counters would wait
+  // for the one before it.
+  std::size_t Ok = 0, Refused = 0;
+  for (std::size_t I = 0; I < Count; ++I) {
+    Ok += Scratch->Loans[I].Status == BATCH_OK;
+    Refused += Scratch->Loans[I].Status == BATCH_REFUSED;
+  }
   Slot->Loans = Count;
-  Slot->Count[BATCH_OK] = Slot->Count[BATCH_REFUSED] = Slot->Count[BATCH_INVALID] = 0;
-  for (std::size_t I = 0; I < Count; ++I)
-    ++Slot->Count[Scratch->Loans[I].Status];
-  Slot->fAllOk = Slot->Count[BATCH_OK] == Count;
+  Slot->Count[BATCH_OK] = Ok;
+  Slot->Count[BATCH_REFUSED] = Refused;
+  Slot->Count[BATCH_INVALID] = Count - Ok - Refused;
+  Slot->fAllOk = Ok == Count;
   return Count;
 }
 

@@ -3,6 +3,7 @@
 // more than any good value has.
 #include "cli/batchline.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -92,20 +93,64 @@ BOOL FitsLine(std::size_t Length, REASON &Reason) {
   return Length <= BATCH_LINE_MAX ? TRUE : Fail(Reason, "the line is longer than " BATCH_LINE_MAX_TEXT " bytes");
 }
 
+// Where the first of the eight bytes at At that equals Byte stands, 8 when
+// none does. Word ^ Byte in each byte is zero exactly where they match, and
+// ~(((X & LOW) + LOW) | X | LOW), with 0x7f in each byte of LOW, sets the
+// top bit of exactly the zero bytes of X: no byte's sum carries into the
+// next, and a byte's top bit stays clear when it had one or its low seven
+// bits were not all zero. The first byte in memory is the word's lowest on
+// a little-endian CPU, its highest on a big-endian one.
+std::size_t FirstOfEight(const char *At, char Byte) {
+  static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
+  constexpr std::uint64_t ONES = 0x0101010101010101u, LOW = 0x7f * ONES;
+  std::uint64_t Word;
+  std::memcpy(&Word, At, sizeof Word);
+  std::uint64_t X = Word ^ (ONES * (unsigned char)Byte);
+  std::uint64_t Found = ~(((X & LOW) + LOW) | X | LOW);
+  if (Found == 0)
+    return 8;
+  return (std::size_t)(std::endian::native == std::endian::little ? std::countr_zero(Found) : std::countl_zero(Found)) /
+         8;
+}
+
+// Reads an unquoted field at At up to Separator or the line's end into
+// Field, as Keep would byte by byte: eight bytes at a time while they are
+// the line's and the field keeps them all (the bytes copied past the
+// separator lie beyond the field's text, which EndField ends), then byte
+// by byte. Returns where the field ends.
+std::size_t TakeUnquoted(const char *Line, std::size_t Length, std::size_t At, char Separator, FIELD *Field) {
+  const std::size_t Start = At;
+  std::size_t Found = 8;
+  while (Found == 8 && Length - At >= 8 && At - Start + 8 <= FIELD_KEPT) {
+    Found = FirstOfEight(Line + At, Separator);
+    std::memcpy(Field->Text + (At - Start), Line + At, 8);
+    At += Found;
+  }
+  if (Found == 8) {
+    std::size_t Stop = Length - Start > FIELD_KEPT ? Start + FIELD_KEPT : Length;
+    for (char *Out = Field->Text + (At - Start); At < Stop && Line[At] != Separator; ++At)
+      *Out++ = Line[At];
+  }
+  Field->Length = At - Start;
+  for (; At < Length && Line[At] != Separator; ++At)
+    Keep(Field, Line[At]);
+  return At;
+}
+
 // Splits a line at Separator into at most BATCH_FIELDS_MAX fields (Count
 // says how many there were in all). FALSE with the reason for a line that
 // is not CSV.
 BOOL SplitFields(const char *Line, std::size_t Length, char Separator, FIELD (&Fields)[BATCH_FIELDS_MAX], int *Count,
                  REASON &Reason) {
   FIELD Spare;
-  *Count = 0;
+  int Taken = 0;
   std::size_t At = 0;
   for (;;) {
-    FIELD *Field = *Count < BATCH_FIELDS_MAX ? &Fields[*Count] : &Spare;
+    FIELD *Field = Taken < BATCH_FIELDS_MAX ? &Fields[Taken] : &Spare;
     Field->Length = 0;
     Field->fCut = FALSE;
     Field->Start = At;
-    ++*Count;
+    *Count = ++Taken;
     if (At < Length && Line[At] == '"') {
       for (++At;; ++At) {
         if (At == Length)
@@ -122,14 +167,7 @@ BOOL SplitFields(const char *Line, std::size_t Length, char Separator, FIELD (&F
       if (At < Length && Line[At] != Separator)
         return Fail(Reason, "text after a quoted field's closing quote");
     } else {
-      // Keep for each byte: the kept ones copied as the separator is
-      // looked for, any after them judged as Keep does.
-      std::size_t Start = At, Stop = Length - At > FIELD_KEPT ? At + FIELD_KEPT : Length;
-      for (char *Out = Field->Text; At < Stop && Line[At] != Separator; ++At)
-        *Out++ = Line[At];
-      Field->Length = At - Start;
-      for (; At < Length && Line[At] != Separator; ++At)
-        Keep(Field, Line[At]);
+      At = TakeUnquoted(Line, Length, At, Separator, Field);
     }
     EndField(Field);
     Field->End = At;
@@ -261,12 +299,12 @@ const char *PlainCharge(const char *Text, const CSVDIALECT *Dialect, CHARGETEXT 
   return Out;
 }
 
-// The columns' values of one line, the defaults where it gives none. FALSE
-// with the reason for a value the single run would refuse too, or for an
-// amount not read whole; the amounts are read last, as a single run reads
-// its options first.
-BOOL TakeFields(FIELD (&Fields)[BATCH_FIELDS_MAX], const BATCHHEADER *Header, BATCHLOAN *Loan, double (&Amounts)[3],
-                ULONG *Months) {
+// The columns' values of one line, over the defaults in Loan and Months
+// where it gives none; the amounts go straight into Loan->Loan. FALSE with
+// the reason for a value the single run would refuse too, or for an amount
+// not read whole; the amounts are read last, as a single run reads its
+// options first.
+BOOL TakeFields(FIELD (&Fields)[BATCH_FIELDS_MAX], const BATCHHEADER *Header, BATCHLOAN *Loan, ULONG *Months) {
   FIELD *AmountField[3] = {};
   CHARGETEXT Charge;
   for (int I = 0; I < Header->Fields; ++I) {
@@ -343,8 +381,9 @@ BOOL TakeFields(FIELD (&Fields)[BATCH_FIELDS_MAX], const BATCHHEADER *Header, BA
     }
   }
   static const BATCHCOLUMN AMOUNT_COLUMNS[3] = {COLUMN_PRINCIPAL, COLUMN_APR, COLUMN_PAYMENT};
+  double *const Amounts[3] = {&Loan->Loan.Principal, &Loan->Loan.APR, &Loan->Loan.Payment};
   for (int I = 0; I < 3; ++I)
-    if (AmountField[I] && !TakeAmount(AmountField[I], AMOUNT_COLUMNS[I], &Header->Dialect, &Amounts[I], Loan->szReason))
+    if (AmountField[I] && !TakeAmount(AmountField[I], AMOUNT_COLUMNS[I], &Header->Dialect, Amounts[I], Loan->szReason))
       return FALSE;
   return TRUE;
 }
@@ -754,9 +793,11 @@ BOOL ReadBatchLine(const char *Line, std::size_t Length, const BATCHHEADER *Head
     Loan->KeptEnd[K] = (USHORT)Fields[Header->KeptField[K]].End;
   }
   Fail(Loan->szSolve, SolveName(Defaults->Radio));
-  double Amounts[3] = {Defaults->Principal, Defaults->APR, Defaults->Payment};
+  // The amounts are read into the loan itself: gathered apart and copied
+  // in, the copy would wait for their stores to finish.
+  Loan->Loan = {Defaults->Principal, Defaults->APR, 0.0, Defaults->Payment, 0};
   ULONG Months = Defaults->Months;
-  if (!TakeFields(Fields, Header, Loan, Amounts, &Months))
+  if (!TakeFields(Fields, Header, Loan, &Months))
     return FALSE;
   if (Loan->Extra > 0 && !Defaults->fCents)
     return Fail(Loan->szReason, "extra needs --rounding cents");
@@ -764,7 +805,7 @@ BOOL ReadBatchLine(const char *Line, std::size_t Length, const BATCHHEADER *Head
   // name is the default's already.
   if (NamesColumn(Header, COLUMN_SOLVE))
     Fail(Loan->szSolve, SolveName(Loan->Radio));
-  Loan->Loan = {Amounts[0], Amounts[1], (double)Months, Amounts[2], 0};
+  Loan->Loan.Months = (double)Months;
   return TRUE;
 }
 

@@ -13,7 +13,7 @@ namespace {
 struct READ {
   BATCHSTATUS Status;
   std::string Reason;
-  double Principal;
+  double Principal, APR;
 };
 
 // The line read and solved with the header principal,apr,months.
@@ -30,7 +30,7 @@ READ ReadLine(const std::string &Line) {
   Defaults.FirstPayment = {1, 2, 2025};
   static BATCHLOAN Loan;
   ReadBatchLoan(Line.data(), Line.size(), &Header, &Defaults, &Mort, &Loan);
-  return {Loan.Status, Loan.szReason, Loan.Loan.Principal};
+  return {Loan.Status, Loan.szReason, Loan.Loan.Principal, Loan.Loan.APR};
 }
 
 const char CONTROL[] = "the line holds a control character";
@@ -90,6 +90,29 @@ TEST(BatchLine, AFieldIsCutAtWhatItKeeps) {
     EXPECT_EQ(Read.Reason, Case.Reason) << Case.Principal;
     if (Case.Status == BATCH_OK) {
       EXPECT_EQ(Read.Principal, 100000);
+    }
+  }
+}
+
+// Fields of every length up to past what is kept, blanks around them, so
+// that each separator stands at every place of the line's eight-byte
+// groups: each field is read whole, and the first is cut where it keeps no
+// more.
+TEST(BatchLine, EachFieldEndsAtItsSeparator) {
+  for (std::size_t Before = 0; Before <= 60; ++Before) {
+    for (std::size_t After = 0; After < 10; ++After) {
+      for (std::size_t Second = 0; Second < 10; ++Second) {
+        const std::string Line = std::string(Before, ' ') + "100000" + std::string(After, ' ') + "," +
+                                 std::string(Second, '\t') + "6.5" + std::string(After, '\t') + ",360";
+        READ Read = ReadLine(Line);
+        if (Before + 6 > 63) {
+          ASSERT_EQ(Read.Status, BATCH_INVALID) << Line;
+          continue;
+        }
+        ASSERT_EQ(Read.Status, BATCH_OK) << Line;
+        ASSERT_EQ(Read.Principal, 100000) << Line;
+        ASSERT_EQ(Read.APR, 6.5) << Line;
+      }
     }
   }
 }
