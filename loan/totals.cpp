@@ -280,7 +280,7 @@ LANES_TARGET void LaneTotals(const LOAN *Loan, const LONG *Rows, double *Total, 
 // of the exact schedule's, which is below the reference path's bound.
 //
 // The two paths thus lie within twice the reference bound of each other.
-// Bound() takes 2u as 2^-52 (1 + 2^-9), whose slack holds the rounding of
+// SureOfText takes 2u as 2^-52 (1 + 2^-9), whose slack holds the rounding of
 // the bound itself, of W and of the other path's t_n.
 //
 // The formatter's text is the total rounded to the nearest cent wherever
@@ -295,60 +295,89 @@ LANES_TARGET inline bool RunsPlainly(const LOAN *Loan, LONG Rows) {
          !std::signbit(Loan->Payment) && Loan->Payment <= 0x1p60 && Loan->Payment >= Owed && Rows <= PLAIN_ROWS_MAX;
 }
 
-// Eight vectors keep both units of fused products busy while each balance
-// waits on its own step.
-constexpr int PLAIN_VECTORS = 7;
-constexpr std::size_t PLAIN_GROUP = PLAIN_VECTORS * LANES;
-
-struct PlainLoans {
-  Lanes Principal[PLAIN_VECTORS], MonthYield[PLAIN_VECTORS], Factor[PLAIN_VECTORS], Payment[PLAIN_VECTORS],
-      Months[PLAIN_VECTORS];
-  LaneBits Rows[PLAIN_VECTORS];
+// The widths the plain months run in: four lanes with AVX2 and FMA, and
+// eight with AVX-512 where the processor has it. The months, their bound
+// and their check are written once (PlainGroup) over a width's vectors;
+// the steps that need the width's own instructions are its functions. The
+// shared steps are compiled for a width only once inlined into its entry
+// (PlainTotals), so they take and give no vector by value. Each width
+// keeps enough vectors in flight that the fused products' two units stay
+// busy while every balance waits on its own step.
+struct FourLanes {
+  static constexpr int LANES = 4, VECTORS = 6;
+  typedef double Vector __attribute__((vector_size(32)));
+  typedef std::int64_t Bits __attribute__((vector_size(32)));
+  // Left = Balance * Factor - Payment, rounded once.
+  LANES_TARGET static void FusedSub(Vector &Left, const Vector &Balance, const Vector &Factor, const Vector &Payment) {
+    Left = (Vector)_mm256_fmsub_pd((__m256d)Balance, (__m256d)Factor, (__m256d)Payment);
+  }
+  LANES_TARGET static void Floor(Vector &Value) { Value = (Vector)_mm256_floor_pd((__m256d)Value); }
+  // The lanes of Set that are true, as a bit mask.
+  LANES_TARGET static int Mask(const Bits &Set) { return _mm256_movemask_pd((__m256d)Set); }
 };
 
-// (1 + y)^n by squaring, n below 2^16.
-LANES_TARGET inline Lanes Growth(Lanes MonthYield, LaneBits Rows) {
-  const Lanes One = {1.0, 1.0, 1.0, 1.0};
-  Lanes Power = One + MonthYield, Grown = One;
+#define WIDE_TARGET __attribute__((target("avx512f")))
+
+struct EightLanes {
+  static constexpr int LANES = 8, VECTORS = 8;
+  typedef double Vector __attribute__((vector_size(64)));
+  typedef std::int64_t Bits __attribute__((vector_size(64)));
+  WIDE_TARGET static void FusedSub(Vector &Left, const Vector &Balance, const Vector &Factor, const Vector &Payment) {
+    Left = (Vector)_mm512_fmsub_pd((__m512d)Balance, (__m512d)Factor, (__m512d)Payment);
+  }
+  WIDE_TARGET static void Floor(Vector &Value) {
+    Value = (Vector)_mm512_maskz_roundscale_pd(0xff, (__m512d)Value, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+  }
+  WIDE_TARGET static int Mask(const Bits &Set) { return _mm512_test_epi64_mask((__m512i)Set, (__m512i)Set); }
+};
+
+template <class Width> struct PlainLoans {
+  typedef typename Width::Vector Vector;
+  Vector Principal[Width::VECTORS], MonthYield[Width::VECTORS], Factor[Width::VECTORS], Payment[Width::VECTORS],
+      Months[Width::VECTORS];
+  typename Width::Bits Rows[Width::VECTORS];
+};
+
+// Whether the plain total Plain of vector V surely gives the reference
+// total's text, lane by lane: it lies further than the bound above and
+// 2^-44 of itself from a half cent, below 2^50 cents. W >= (1 + y)^n comes
+// by squaring, n below 2^16.
+template <class Width>
+__attribute__((always_inline)) inline int SureOfText(const PlainLoans<Width> &Loans, int V,
+                                                     const typename Width::Vector &Plain) {
+  typedef typename Width::Vector Vector;
+  const Vector Zero = {}, One = Zero + 1.0;
+  const Vector &Yield = Loans.MonthYield[V], &Principal = Loans.Principal[V], &Months = Loans.Months[V];
+  Vector Power = One + Yield, Grown = One;
   for (int Bit = 0; Bit < 16; ++Bit) {
-    const LaneBits Set = ((Rows >> Bit) & 1) != 0;
+    const typename Width::Bits Set = ((Loans.Rows[V] >> Bit) & 1) != 0;
     Grown = Set ? Grown * Power : Grown;
     Power = Power * Power;
   }
-  return Grown;
-}
-
-// How far the plain total may lie from the reference one (see above).
-LANES_TARGET inline Lanes Bound(Lanes Principal, Lanes MonthYield, Lanes Months, LaneBits Rows, Lanes Total) {
-  const Lanes One = {1.0, 1.0, 1.0, 1.0}, Half = {1.5, 1.5, 1.5, 1.5};
-  const Lanes TwiceU = {0x1.008p-52, 0x1.008p-52, 0x1.008p-52, 0x1.008p-52};
-  const Lanes Compounded = Half * Principal * (One + MonthYield) * Months * MonthYield * Growth(MonthYield, Rows);
-  return Months * TwiceU * (Compounded + Principal * MonthYield + Total);
-}
-
-// Whether the plain total surely gives the reference total's text: it lies
-// further than Bound and 2^-44 of itself from a half cent, below 2^50 cents.
-LANES_TARGET inline int SureOfText(Lanes Total, Lanes Bound) {
-  const Lanes Hundred = {100.0, 100.0, 100.0, 100.0}, Half = {0.5, 0.5, 0.5, 0.5};
-  const Lanes Relative = {0x1p-44, 0x1p-44, 0x1p-44, 0x1p-44}, Largest = {0x1p50, 0x1p50, 0x1p50, 0x1p50};
-  const Lanes Cents = Total * Hundred;
-  Lanes Off = Cents - (Lanes)_mm256_floor_pd((__m256d)Cents) - Half;
-  Off = Off < Lanes{} ? -Off : Off;
-  return _mm256_movemask_pd((__m256d)((Off > Bound * Hundred + Cents * Relative) & (Cents < Largest)));
+  const Vector Compounded = 1.5 * Principal * (One + Yield) * Months * Yield * Grown;
+  const Vector Bound = Months * 0x1.008p-52 * (Compounded + Principal * Yield + Plain);
+  const Vector Cents = Plain * 100.0;
+  Vector Whole = Cents;
+  Width::Floor(Whole);
+  Vector Off = Cents - Whole - 0.5;
+  Off = Off < Zero ? -Off : Off;
+  return Width::Mask((Off > Bound * 100.0 + Cents * 0x1p-44) & (Cents < 0x1p50));
 }
 
 // One month of every plain vector: the balance it starts from joins the
 // sum, then the payment is taken. Masked holds back the lanes whose
 // schedule has ended.
-template <bool Masked>
-LANES_TARGET inline void PlainMonth(const PlainLoans &Loans, Lanes (&Balance)[PLAIN_VECTORS],
-                                    Lanes (&Sum)[PLAIN_VECTORS], LaneBits Row) {
+template <class Width, bool Masked>
+__attribute__((always_inline)) inline void
+PlainMonth(const PlainLoans<Width> &Loans, typename Width::Vector (&Balance)[Width::VECTORS],
+           typename Width::Vector (&Sum)[Width::VECTORS], const typename Width::Bits &Row) {
 #pragma GCC unroll 8
-  for (int V = 0; V < PLAIN_VECTORS; ++V) {
-    const Lanes Summed = Sum[V] + Balance[V];
-    const Lanes Left = (Lanes)_mm256_fmsub_pd((__m256d)Balance[V], (__m256d)Loans.Factor[V], (__m256d)Loans.Payment[V]);
+  for (int V = 0; V < Width::VECTORS; ++V) {
+    const typename Width::Vector Summed = Sum[V] + Balance[V];
+    typename Width::Vector Left;
+    Width::FusedSub(Left, Balance[V], Loans.Factor[V], Loans.Payment[V]);
     if (Masked) {
-      const LaneBits Active = Row < Loans.Rows[V];
+      const typename Width::Bits Active = Row < Loans.Rows[V];
       Balance[V] = Active ? Left : Balance[V];
       Sum[V] = Active ? Summed : Sum[V];
     } else {
@@ -358,12 +387,17 @@ LANES_TARGET inline void PlainMonth(const PlainLoans &Loans, Lanes (&Balance)[PL
   }
 }
 
-// Up to PLAIN_GROUP loans that run plainly; a loan whose text is not sure,
-// or whose balance fell below zero, takes the reference steps.
-LANES_TARGET void PlainTotals(const LOAN *const *Loan, const LONG *Rows, double *const *Total, std::size_t Count) {
-  PlainLoans Loans = {};
-  Lanes Balance[PLAIN_VECTORS] = {}, Sum[PLAIN_VECTORS] = {};
-  std::int64_t Longest = 0, Shortest = Count == PLAIN_GROUP ? Rows[0] : 0;
+// Up to VECTORS * LANES loans that run plainly; a loan whose text is not
+// sure, or whose balance fell below zero, takes the reference steps.
+template <class Width>
+__attribute__((always_inline)) inline void PlainGroup(const LOAN *const *Loan, const LONG *Rows, double *const *Total,
+                                                      std::size_t Count) {
+  typedef typename Width::Vector Vector;
+  typedef typename Width::Bits Bits;
+  constexpr int LANES = Width::LANES;
+  PlainLoans<Width> Loans = {};
+  Vector Balance[Width::VECTORS] = {}, Sum[Width::VECTORS] = {};
+  std::int64_t Longest = 0, Shortest = Count == Width::VECTORS * LANES ? Rows[0] : 0;
   for (std::size_t I = 0; I < Count; ++I) {
     const std::size_t V = I / LANES, Lane = I % LANES;
     Loans.Principal[V][Lane] = Balance[V][Lane] = Loan[I]->Principal;
@@ -378,14 +412,12 @@ LANES_TARGET void PlainTotals(const LOAN *const *Loan, const LONG *Rows, double 
   }
   std::int64_t Row = 0;
   for (; Row < Shortest; ++Row)
-    PlainMonth<false>(Loans, Balance, Sum, LaneBits{});
+    PlainMonth<Width, false>(Loans, Balance, Sum, Bits{});
   for (; Row < Longest; ++Row)
-    PlainMonth<true>(Loans, Balance, Sum, LaneBits{Row, Row, Row, Row});
-  for (int V = 0; V < PLAIN_VECTORS; ++V) {
-    const Lanes Plain = Loans.MonthYield[V] * Sum[V];
-    const int Held = _mm256_movemask_pd((__m256d)(Balance[V] > -Loans.Payment[V]));
-    const int Sure =
-        Held & SureOfText(Plain, Bound(Loans.Principal[V], Loans.MonthYield[V], Loans.Months[V], Loans.Rows[V], Plain));
+    PlainMonth<Width, true>(Loans, Balance, Sum, Bits{} + Row);
+  for (int V = 0; V < Width::VECTORS; ++V) {
+    const Vector Plain = Loans.MonthYield[V] * Sum[V];
+    const int Sure = Width::Mask(Balance[V] > -Loans.Payment[V]) & SureOfText<Width>(Loans, V, Plain);
     for (std::size_t Lane = 0; Lane < LANES && V * LANES + Lane < Count; ++Lane) {
       const std::size_t I = V * LANES + Lane;
       *Total[I] = (Sure & (1 << Lane)) != 0 ? Plain[Lane] : ReferenceTotal(Loan[I], Rows[I]);
@@ -393,9 +425,21 @@ LANES_TARGET void PlainTotals(const LOAN *const *Loan, const LONG *Rows, double 
   }
 }
 
-// The loans that run plainly go in full groups; the others side by side
-// with every step checked.
+LANES_TARGET void PlainTotals(const FourLanes &, const LOAN *const *Loan, const LONG *Rows, double *const *Total,
+                              std::size_t Count) {
+  PlainGroup<FourLanes>(Loan, Rows, Total, Count);
+}
+
+WIDE_TARGET void PlainTotals(const EightLanes &, const LOAN *const *Loan, const LONG *Rows, double *const *Total,
+                             std::size_t Count) {
+  PlainGroup<EightLanes>(Loan, Rows, Total, Count);
+}
+
+// The loans that run plainly go in full groups of Width's; the others side
+// by side with every step checked.
+template <class Width>
 LANES_TARGET void TextTotals(const LOAN *Loan, const LONG *Rows, double *Total, std::size_t Count) {
+  constexpr std::size_t PLAIN_GROUP = Width::VECTORS * Width::LANES;
   const LOAN *Plain[PLAIN_GROUP];
   LONG PlainRows[PLAIN_GROUP];
   double *PlainTotal[PLAIN_GROUP];
@@ -417,7 +461,7 @@ LANES_TARGET void TextTotals(const LOAN *Loan, const LONG *Rows, double *Total, 
     }
     const bool Last = I + 1 == Count;
     if (Plains == PLAIN_GROUP || (Last && Plains > 0)) {
-      PlainTotals(Plain, PlainRows, PlainTotal, Plains);
+      PlainTotals(Width{}, Plain, PlainRows, PlainTotal, Plains);
       Plains = 0;
     }
     if (Checks == GROUP || (Last && Checks > 0)) {
@@ -431,6 +475,11 @@ LANES_TARGET void TextTotals(const LOAN *Loan, const LONG *Rows, double *Total, 
 
 bool HasLanes() {
   static const bool Has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return Has;
+}
+
+bool HasWideLanes() {
+  static const bool Has = HasLanes() && __builtin_cpu_supports("avx512f");
   return Has;
 }
 #endif
@@ -466,12 +515,20 @@ void ScheduleTotals(const LOAN *Loan, const LONG *Rows, double *Total, std::size
     Total[I] = ReferenceTotal(&Loan[I], Rows[I]);
 }
 
-void ScheduleTotalsForText(const LOAN *Loan, const LONG *Rows, double *Total, std::size_t Count) {
+void ScheduleTotalsForTextIn(int Lanes, const LOAN *Loan, const LONG *Rows, double *Total, std::size_t Count) {
 #ifdef TOTALS_LANES
-  if (HasLanes()) {
-    TextTotals(Loan, Rows, Total, Count);
+  if (Lanes >= 8 && HasWideLanes()) {
+    TextTotals<EightLanes>(Loan, Rows, Total, Count);
+    return;
+  }
+  if (Lanes >= 4 && HasLanes()) {
+    TextTotals<FourLanes>(Loan, Rows, Total, Count);
     return;
   }
 #endif
   ScheduleTotals(Loan, Rows, Total, Count);
+}
+
+void ScheduleTotalsForText(const LOAN *Loan, const LONG *Rows, double *Total, std::size_t Count) {
+  ScheduleTotalsForTextIn(8, Loan, Rows, Total, Count);
 }

@@ -41,3 +41,9 @@ void ScheduleTotals(const LOAN *Loan, const LONG *Rows, double *Total, std::size
 // Most loans run in plain doubles, with a bound on their error, which makes
 // it several times faster than ScheduleTotals.
 void ScheduleTotalsForText(const LOAN *Loan, const LONG *Rows, double *Total, std::size_t Count);
+
+// ScheduleTotalsForText with the plain doubles at most Lanes at a time: 8
+// where the processor has AVX-512 (which ScheduleTotalsForText takes), else
+// 4 where it has AVX2 and FMA, else none. For the tests and benchmarks that
+// compare the widths; every width gives the same texts.
+void ScheduleTotalsForTextIn(int Lanes, const LOAN *Loan, const LONG *Rows, double *Total, std::size_t Count);

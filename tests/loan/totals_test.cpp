@@ -168,15 +168,31 @@ TEST(ScheduleTotals, EqualTheScheduleBuildersTotals) {
   }
 }
 
+// ScheduleTotalsForText and each narrower width it may run in where the
+// processor lacks the wider one.
+constexpr int WIDTHS[] = {8, 4};
+
+void TotalsForTextIn(int Lanes, const std::vector<LOAN> &Loans, const std::vector<LONG> &Rows,
+                     std::vector<double> &Totals) {
+  Totals.assign(Loans.size(), 0.0);
+  if (Lanes == WIDTHS[0])
+    ScheduleTotalsForText(Loans.data(), Rows.data(), Totals.data(), Loans.size());
+  else
+    ScheduleTotalsForTextIn(Lanes, Loans.data(), Rows.data(), Totals.data(), Loans.size());
+}
+
 TEST(ScheduleTotalsForText, GiveTheOneByOneTexts) {
   std::vector<LOAN> Loans = MixedLoans(40000);
   std::vector<LONG> Rows = RowsOf(Loans);
-  std::vector<double> Totals(Loans.size());
-  ScheduleTotalsForText(Loans.data(), Rows.data(), Totals.data(), Loans.size());
-  for (std::size_t I = 0; I < Loans.size(); ++I) {
-    std::string Want = TotalText(ScheduleTotal(&Loans[I], Rows[I]));
-    if (TotalText(Totals[I]) != Want)
-      ADD_FAILURE() << "loan " << I << " over " << Rows[I] << " rows: " << TotalText(Totals[I]) << ", want " << Want;
+  std::vector<double> Totals;
+  for (int Lanes : WIDTHS) {
+    TotalsForTextIn(Lanes, Loans, Rows, Totals);
+    for (std::size_t I = 0; I < Loans.size(); ++I) {
+      std::string Want = TotalText(ScheduleTotal(&Loans[I], Rows[I]));
+      if (TotalText(Totals[I]) != Want)
+        ADD_FAILURE() << Lanes << " lanes, loan " << I << " over " << Rows[I] << " rows: " << TotalText(Totals[I])
+                      << ", want " << Want;
+    }
   }
 }
 
@@ -252,13 +268,15 @@ TEST(ScheduleTotalsForText, RetakeFusedTotalsThatMissTheirText) {
     Loans.push_back(Case.Loan);
     Rows.push_back(Case.Rows);
   }
-  std::vector<double> Totals(Loans.size());
-  ScheduleTotalsForText(Loans.data(), Rows.data(), Totals.data(), Loans.size());
-  for (std::size_t I = 0; I < Loans.size(); ++I) {
-    SCOPED_TRACE("loan " + std::to_string(I));
-    const std::string Want = TotalText(ScheduleTotal(&Loans[I], Rows[I]));
-    ASSERT_NE(TotalText(FusedTotal(Loans[I], Rows[I])), Want);
-    EXPECT_EQ(TotalText(Totals[I]), Want);
+  std::vector<double> Totals;
+  for (int Lanes : WIDTHS) {
+    TotalsForTextIn(Lanes, Loans, Rows, Totals);
+    for (std::size_t I = 0; I < Loans.size(); ++I) {
+      SCOPED_TRACE(std::to_string(Lanes) + " lanes, loan " + std::to_string(I));
+      const std::string Want = TotalText(ScheduleTotal(&Loans[I], Rows[I]));
+      ASSERT_NE(TotalText(FusedTotal(Loans[I], Rows[I])), Want);
+      EXPECT_EQ(TotalText(Totals[I]), Want);
+    }
   }
 }
 
