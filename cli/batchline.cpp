@@ -553,6 +553,12 @@ const char *TakeMessage(const BATCHLOAN *Loan, RESULTTEXTS *Texts) {
   return Texts->Message;
 }
 
+// BatchResultDialect, which the rows take inline: an exported function may
+// be replaced at load time, so the compiler calls it instead.
+CSVDIALECT ResultDialect(const CSVDIALECT *Read) {
+  return CSVDIALECT{Read->Separator == ',' && Read->fDecimalComma ? ';' : Read->Separator, Read->fDecimalComma};
+}
+
 // The formats a batch writes, each its header line (none for JSON Lines)
 // and its row lines.
 struct BATCHWRITER {
@@ -673,7 +679,7 @@ BOOL IsBatchFormat(FORMAT Format) {
 }
 
 CSVDIALECT BatchResultDialect(const CSVDIALECT *Read) {
-  return CSVDIALECT{Read->Separator == ',' && Read->fDecimalComma ? ';' : Read->Separator, Read->fDecimalComma};
+  return ResultDialect(Read);
 }
 
 std::size_t FormatBatchResultHeader(const BATCHKEEP *Keep, BOOL fCosts, const CSVDIALECT *Read, FORMAT Format,
@@ -943,6 +949,6 @@ std::size_t FormatBatchResult(const BATCHLOAN *Loan, FORMAT Format, char *Out) {
   }
   Cells[Status] = STATUS[Loan->Status];
   Cells[Status + 1] = TakeMessage(Loan, &Texts);
-  CSVDIALECT Dialect = BatchResultDialect(&Loan->Header->Dialect);
+  CSVDIALECT Dialect = ResultDialect(&Loan->Header->Dialect);
   return WriterOf(Format)->Line(&Table, &Row, &Dialect, Out, BatchResultMax(Loan->Header->Keep, Loan->fCosts));
 }

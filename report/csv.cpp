@@ -50,19 +50,28 @@ inline void PutField(SINK *Sink, const char *Text, char Separator) {
   Sink->Length = PutQuoted(*Sink, Text);
 }
 
-// The cells that are seldom in a line: a figure with a decimal comma (its
-// point becomes a comma, quoted where that is the separator) and a copied
-// cell. Returns the sink's new length, as PutQuoted does.
-std::size_t PutRareCell(SINK Sink, CELLKIND Kind, const char *Text, char Separator) {
+// A figure with its point made a comma.
+inline void PutCommaFigure(SINK *Sink, const char *Text) {
+  auto fStop = [](char Byte) { return Byte == '\0' || Byte == '.'; };
+  const char *At = SinkUntil(Sink, Text, fStop);
+  while (*At == '.') {
+    SinkByte(Sink, ',');
+    At = SinkUntil(Sink, At + 1, fStop);
+  }
+}
+
+// The cells that are seldom in a line: a copied cell, and a figure with a
+// decimal comma where the comma is the separator too, which quotes it
+// where it has a point. Returns the sink's new length, as PutQuoted does.
+std::size_t PutRareCell(SINK Sink, CELLKIND Kind, const char *Text) {
   if (Kind == CELL_COPIED) {
     PutCsvCopiedField(&Sink, Text);
     return Sink.Length;
   }
-  BOOL fQuoted = Separator == ',' && std::strchr(Text, '.');
+  BOOL fQuoted = std::strchr(Text, '.') != nullptr;
   if (fQuoted)
     SinkByte(&Sink, '"');
-  for (; *Text; ++Text)
-    SinkByte(&Sink, *Text == '.' ? ',' : *Text);
+  PutCommaFigure(&Sink, Text);
   if (fQuoted)
     SinkByte(&Sink, '"');
   return Sink.Length;
@@ -77,8 +86,10 @@ inline void PutCell(SINK *Sink, CELLKIND Kind, const char *Text, const CSVDIALEC
     PutField(Sink, Text, Dialect->Separator);
   else if (Kind == CELL_FIGURE && !Dialect->fDecimalComma)
     SinkText(Sink, Text);
+  else if (Kind == CELL_FIGURE && Dialect->Separator != ',')
+    PutCommaFigure(Sink, Text);
   else
-    Sink->Length = PutRareCell(*Sink, Kind, Text, Dialect->Separator);
+    Sink->Length = PutRareCell(*Sink, Kind, Text);
 }
 
 } // namespace
@@ -93,20 +104,24 @@ void PutCsvCopiedField(SINK *Sink, const char *Text) {
   // A spreadsheet splitting on a semicolon or a tab takes the quotes as
   // text when the comma follows them, and starts a cell at each of those:
   // so each piece that one begins is guarded as the cell's start is.
-  BOOL fStart = TRUE;
+  auto fStop = [](char Byte) { return Byte == '\0' || Byte == '"' || Byte == ';' || Byte == '\t'; };
   SinkByte(Sink, '"');
-  for (; *Text; ++Text) {
-    char Byte = *Text;
-    if (Byte == ';' || Byte == '\t') {
-      fStart = TRUE;
-    } else if (fStart && Byte != ' ' && Byte != '\r' && Byte != '\n') {
-      if (Byte == '=' || Byte == '+' || Byte == '-' || Byte == '@')
-        SinkByte(Sink, '\'');
-      fStart = FALSE;
-    }
-    if (Byte == '"')
+  for (const char *At = Text;; ++At) {
+    // The piece's blanks, then an apostrophe before a byte that would
+    // start a formula; then the rest of the piece, its quotes doubled.
+    for (; *At == ' ' || *At == '\r' || *At == '\n'; ++At)
+      SinkByte(Sink, *At);
+    if (*At == '=' || *At == '+' || *At == '-' || *At == '@')
+      SinkByte(Sink, '\'');
+    for (At = SinkUntil(Sink, At, fStop); *At == '"'; At = SinkUntil(Sink, At + 1, fStop)) {
       SinkByte(Sink, '"');
-    SinkByte(Sink, Byte);
+      SinkByte(Sink, '"');
+    }
+    // The end, or no room for the rest, which would be dropped; else a
+    // semicolon or a tab, which begins the next piece.
+    if (*At != ';' && *At != '\t')
+      break;
+    SinkByte(Sink, *At);
   }
   SinkByte(Sink, '"');
 }

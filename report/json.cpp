@@ -73,30 +73,9 @@ inline void PutString(SINK *Sink, const char *Text) {
   SinkByte(Sink, '"');
 }
 
-inline void PutFigure(SINK *Sink, const char *Figure) {
-  if (IsJsonNumber(Figure))
-    SinkText(Sink, Figure);
-  else
-    PutString(Sink, Figure);
-}
-
-inline void PutName(SINK *Sink, const char *Name) {
-  PutString(Sink, Name);
-  SinkByte(Sink, ':');
-}
-
-inline void PutCell(SINK *Sink, CELLKIND Kind, const char *Text) {
-  if (!Text)
-    SinkText(Sink, "null");
-  else if (Kind == CELL_FIGURE)
-    PutFigure(Sink, Text);
-  else
-    PutString(Sink, Text);
-}
-
-} // namespace
-
-BOOL IsJsonNumber(const char *Text) {
+// IsJsonNumber, which the writers take inline: an exported function may be
+// replaced at load time, so the compiler calls it instead.
+inline BOOL IsNumber(const char *Text) {
   if (*Text == '-')
     ++Text;
   if (*Text == '0')
@@ -119,6 +98,33 @@ BOOL IsJsonNumber(const char *Text) {
     Text = SkipDigits(Text);
   }
   return *Text == '\0';
+}
+
+inline void PutFigure(SINK *Sink, const char *Figure) {
+  if (IsNumber(Figure))
+    SinkText(Sink, Figure);
+  else
+    PutString(Sink, Figure);
+}
+
+inline void PutName(SINK *Sink, const char *Name) {
+  PutString(Sink, Name);
+  SinkByte(Sink, ':');
+}
+
+inline void PutCell(SINK *Sink, CELLKIND Kind, const char *Text) {
+  if (!Text)
+    SinkText(Sink, "null");
+  else if (Kind == CELL_FIGURE)
+    PutFigure(Sink, Text);
+  else
+    PutString(Sink, Text);
+}
+
+} // namespace
+
+BOOL IsJsonNumber(const char *Text) {
+  return IsNumber(Text);
 }
 
 void PutJsonString(SINK *Sink, const char *Text) {

@@ -208,6 +208,57 @@ TEST(CsvField, StopsAtTheSinksEnd) {
   }
 }
 
+// A line writer given less room than its line writes the line's first
+// bytes, as many as fit, and nothing past the room: in every dialect, with
+// figures, fields that need quotes, copied cells and escapes longer than
+// the runs copied at once, into buffers of every size up to the whole
+// line's (exact sizes, so that the sanitizer sees an overrun).
+TEST(LineWriters, LessRoomKeepsTheLinesFirstBytes) {
+  static const ROWCOLUMN Columns[] = {
+      {"principal", CELL_FIGURE, ROLE_NONE, 0},
+      {"note",      CELL_TEXT,   ROLE_NONE, 0},
+      {"id",        CELL_COPIED, ROLE_NONE, 0},
+      {"total",     CELL_FIGURE, ROLE_NONE, 0},
+      {"message",   CELL_TEXT,   ROLE_NONE, 0},
+  };
+  const ROWTABLE Table = {Columns, 5, nullptr, FALSE};
+  static const struct {
+    const char *Cell[5];
+  } Rows[] = {
+      {{"1234567.89", "payment", "cust-7", "-0.25", ""}},
+      {{"123456789012345.5", "say \"hi\", then; go", " =1+2;\t@x \"q\"", "infinity", "line 3: caf\xc3\xa9\x01"}},
+      {{"12.5.5", "a\r\nb\tc", "\xff\xfe;-1", nullptr, "\\ \"\xed\xa0\x80 end"}},
+  };
+  static const CSVDIALECT Dialects[] = {
+      {',',  FALSE},
+      {';',  TRUE },
+      {'\t', FALSE},
+      {'\t', TRUE },
+      {',',  TRUE },
+  };
+  for (const auto &Each : Rows) {
+    ROW Row;
+    Row.pszLabel = "";
+    for (int Column = 0; Column < 5; ++Column)
+      Row.Cell[Column] = Each.Cell[Column];
+    for (int Writer = 0; Writer < 6; ++Writer) {
+      auto Write = [&](char *Out, std::size_t Capacity) {
+        return Writer < 5 ? FormatCsvLine(&Table, &Row, &Dialects[Writer], Out, Capacity)
+                          : FormatJsonObject(&Table, &Row, ",\n", "\n", Out, Capacity);
+      };
+      std::vector<char> Whole(1024);
+      std::string Line(Whole.data(), Write(Whole.data(), Whole.size()));
+      for (std::size_t Capacity = 1; Capacity <= Line.size() + 1; ++Capacity) {
+        SCOPED_TRACE(::testing::PrintToString(Line) + " in " + std::to_string(Capacity) + " bytes");
+        std::vector<char> Out(Capacity);
+        std::size_t Length = Write(Out.data(), Capacity);
+        ASSERT_EQ(Length, Capacity - 1 < Line.size() ? Capacity - 1 : Line.size());
+        ASSERT_EQ(std::string(Out.data(), Length + 1), Line.substr(0, Length) + std::string(1, '\0'));
+      }
+    }
+  }
+}
+
 TEST(Json, ContractExamples) {
   EXPECT_TRUE(IsJsonNumber("599.55"));
   EXPECT_TRUE(IsJsonNumber("-0.00"));
