@@ -799,8 +799,7 @@ BOOL ReadBatchLine(const char *Line, std::size_t Length, const BATCHHEADER *Head
     Loan->KeptEnd[K] = (USHORT)Fields[Header->KeptField[K]].End;
   }
   Fail(Loan->szSolve, SolveName(Defaults->Radio));
-  // The amounts are read into the loan itself: gathered apart and copied
-  // in, the copy would wait for their stores to finish.
+  // The amounts are read straight into the loan, over the defaults.
   Loan->Loan = {Defaults->Principal, Defaults->APR, 0.0, Defaults->Payment, 0};
   ULONG Months = Defaults->Months;
   if (!TakeFields(Fields, Header, Loan, &Months))

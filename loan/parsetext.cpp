@@ -137,10 +137,11 @@ template <class Ext> double Magnitude(const Decimal &D, long long Exp, bool Capp
 // 20th significant one, so the Decimal holds them as an integer under
 // 10^19 with no 20th digit and a Scale of minus the fraction's digits;
 // Magnitude then gives 0 for a zero and divides any other integer by
-// 10^Fraction through IntegerOverPow10, as this does. Over 10^0 that is
-// the integer widened, which is exact in 64 bits, rounded once to double:
-// the integer's own conversion. FALSE, with nothing read, for every other
-// text, which the general path reads.
+// 10^Fraction through IntegerOverPow10, as this does. Without fraction
+// digits that is the integer widened (exactly: it has at most 64 bits)
+// and rounded once to double, which is the integer's own conversion.
+// FALSE, with nothing read, for every other text, which the general path
+// reads.
 template <class Ext> bool ReadPlainDecimal(const char *Text, const char **After, double *Result) {
   std::uint64_t Value = 0;
   const char *P = Text;
