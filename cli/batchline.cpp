@@ -412,16 +412,18 @@ enum {
   RESULT_COUNT
 };
 
+// The mode's name, the months (YYYY-MM) and the status are words and
+// digits that no dialect quotes; the message may hold anything.
 constexpr ROWCOLUMN RESULT_COLUMNS[RESULT_COUNT] = {
-    {"solve",              CELL_TEXT,   ROLE_NONE,  0},
+    {"solve",              CELL_PLAIN,  ROLE_NONE,  0},
     {"principal",          CELL_FIGURE, ROLE_NONE,  0},
     {"apr",                CELL_FIGURE, ROLE_NONE,  0},
     {"months",             CELL_FIGURE, ROLE_NONE,  0},
     {"payment",            CELL_FIGURE, ROLE_NONE,  0},
-    {"first_payment",      CELL_TEXT,   ROLE_NONE,  0},
-    {"last_payment_month", CELL_TEXT,   ROLE_NONE,  0},
+    {"first_payment",      CELL_PLAIN,  ROLE_NONE,  0},
+    {"last_payment_month", CELL_PLAIN,  ROLE_NONE,  0},
     {"total_interest",     CELL_FIGURE, ROLE_TOTAL, 0},
-    {"status",             CELL_TEXT,   ROLE_NONE,  0},
+    {"status",             CELL_PLAIN,  ROLE_NONE,  0},
     {"message",            CELL_TEXT,   ROLE_NONE,  0},
 };
 // The cost summary's members that a result row adds after the loan's
@@ -929,7 +931,10 @@ std::size_t FormatBatchResult(const BATCHLOAN *Loan, FORMAT Format, char *Out) {
   // which: clearing them all first costs a row more than its figures'
   // copies do.
   const char **Cells = Row.Cell + Kept;
-  Cells[RESULT_SOLVE] = Loan->szSolve;
+  // A line that was read names its mode as the summary does; only a bad
+  // line echoes its solve field (and the loan's room for that is seldom
+  // in the cache by now).
+  Cells[RESULT_SOLVE] = Loan->Status == BATCH_INVALID ? Loan->szSolve : SolveName(Loan->Radio);
   if (Loan->Status != BATCH_INVALID)
     TakeFigures(Loan, &Texts, Cells + RESULT_PRINCIPAL);
   else

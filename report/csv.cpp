@@ -84,7 +84,7 @@ inline void PutCell(SINK *Sink, CELLKIND Kind, const char *Text, const CSVDIALEC
     return;
   if (Kind == CELL_TEXT)
     PutField(Sink, Text, Dialect->Separator);
-  else if (Kind == CELL_FIGURE && !Dialect->fDecimalComma)
+  else if (Kind == CELL_PLAIN || (Kind == CELL_FIGURE && !Dialect->fDecimalComma))
     SinkText(Sink, Text);
   else if (Kind == CELL_FIGURE && Dialect->Separator != ',')
     PutCommaFigure(Sink, Text);

@@ -22,6 +22,8 @@ typedef enum _CELLKIND {
   CELL_FIGURE, // written by the program: as it is in CSV, a JSON number (a word as a string)
   CELL_TEXT,   // a text of the program's: quoted in CSV where it must be, a JSON string
   CELL_COPIED, // copied from the input: guarded in CSV, a JSON string
+  CELL_PLAIN,  // a text of the program's that never needs quotes (a month, a mode's name, a status word):
+               // as it is in CSV, a JSON string
 } CELLKIND;
 
 // What a column holds, for the writers that read figures (the chart, the

@@ -208,6 +208,44 @@ TEST(CsvField, StopsAtTheSinksEnd) {
   }
 }
 
+// A plain cell is written as it is in every dialect, its point kept where
+// a figure's becomes a comma, and is a string in JSON: for a text that
+// needs no quotes, the same bytes as a text cell.
+TEST(LineWriters, PlainCellsAreWrittenAsTheyAre) {
+  static const ROWCOLUMN Columns[] = {
+      {"status", CELL_PLAIN,  ROLE_NONE, 0},
+      {"month",  CELL_PLAIN,  ROLE_NONE, 0},
+      {"apr",    CELL_FIGURE, ROLE_NONE, 0},
+  };
+  const ROWTABLE Table = {Columns, 3, nullptr, FALSE};
+  ROW Row;
+  Row.pszLabel = "";
+  Row.Cell[0] = "ok";
+  Row.Cell[1] = "2025-02";
+  Row.Cell[2] = "6.000";
+  static const struct {
+    CSVDIALECT Dialect;
+    const char *Line;
+  } Cases[] = {
+      {{',', FALSE}, "ok,2025-02,6.000\r\n"    },
+      {{';', TRUE},  "ok;2025-02;6,000\r\n"    },
+      {{'\t', TRUE}, "ok\t2025-02\t6,000\r\n"  },
+      {{',', TRUE},  "ok,2025-02,\"6,000\"\r\n"},
+  };
+  ROWCOLUMN AsTexts[3] = {Columns[0], Columns[1], Columns[2]};
+  AsTexts[0].Kind = AsTexts[1].Kind = CELL_TEXT;
+  const ROWTABLE Texts = {AsTexts, 3, nullptr, FALSE};
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Line);
+    char Out[64], Text[64];
+    EXPECT_EQ(std::string(Out, FormatCsvLine(&Table, &Row, &Case.Dialect, Out, sizeof Out)), Case.Line);
+    EXPECT_EQ(std::string(Text, FormatCsvLine(&Texts, &Row, &Case.Dialect, Text, sizeof Text)), Case.Line);
+  }
+  char Out[64];
+  EXPECT_EQ(std::string(Out, FormatJsonObject(&Table, &Row, "", "", Out, sizeof Out)),
+            "{\"status\":\"ok\",\"month\":\"2025-02\",\"apr\":6.000}");
+}
+
 // A line writer given less room than its line writes the line's first
 // bytes, as many as fit, and nothing past the room: in every dialect, with
 // figures, fields that need quotes, copied cells and escapes longer than
@@ -220,14 +258,16 @@ TEST(LineWriters, LessRoomKeepsTheLinesFirstBytes) {
       {"id",        CELL_COPIED, ROLE_NONE, 0},
       {"total",     CELL_FIGURE, ROLE_NONE, 0},
       {"message",   CELL_TEXT,   ROLE_NONE, 0},
+      {"month",     CELL_PLAIN,  ROLE_NONE, 0},
   };
-  const ROWTABLE Table = {Columns, 5, nullptr, FALSE};
+  const ROWTABLE Table = {Columns, 6, nullptr, FALSE};
   static const struct {
-    const char *Cell[5];
+    const char *Cell[6];
   } Rows[] = {
-      {{"1234567.89", "payment", "cust-7", "-0.25", ""}},
-      {{"123456789012345.5", "say \"hi\", then; go", " =1+2;\t@x \"q\"", "infinity", "line 3: caf\xc3\xa9\x01"}},
-      {{"12.5.5", "a\r\nb\tc", "\xff\xfe;-1", nullptr, "\\ \"\xed\xa0\x80 end"}},
+      {{"1234567.89", "payment", "cust-7", "-0.25", "", "2025-02"}},
+      {{"123456789012345.5", "say \"hi\", then; go", " =1+2;\t@x \"q\"", "infinity", "line 3: caf\xc3\xa9\x01",
+        "65535-12"}},
+      {{"12.5.5", "a\r\nb\tc", "\xff\xfe;-1", nullptr, "\\ \"\xed\xa0\x80 end", "refused"}},
   };
   static const CSVDIALECT Dialects[] = {
       {',',  FALSE},
@@ -239,7 +279,7 @@ TEST(LineWriters, LessRoomKeepsTheLinesFirstBytes) {
   for (const auto &Each : Rows) {
     ROW Row;
     Row.pszLabel = "";
-    for (int Column = 0; Column < 5; ++Column)
+    for (int Column = 0; Column < 6; ++Column)
       Row.Cell[Column] = Each.Cell[Column];
     for (int Writer = 0; Writer < 6; ++Writer) {
       auto Write = [&](char *Out, std::size_t Capacity) {
