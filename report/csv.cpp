@@ -79,14 +79,14 @@ std::size_t PutRareCell(SINK Sink, CELLKIND Kind, const char *Text) {
 
 // A cell as its kind asks. A figure of the program's (digits, a sign and a
 // point, or a word) the comma dialect never quotes.
-inline void PutCell(SINK *Sink, CELLKIND Kind, const char *Text, const CSVDIALECT *Dialect) {
+inline void PutCell(SINK *Sink, CELLKIND Kind, const char *Text, CSVDIALECT Dialect) {
   if (!Text)
     return;
   if (Kind == CELL_TEXT)
-    PutField(Sink, Text, Dialect->Separator);
-  else if (Kind == CELL_PLAIN || (Kind == CELL_FIGURE && !Dialect->fDecimalComma))
+    PutField(Sink, Text, Dialect.Separator);
+  else if (Kind == CELL_PLAIN || (Kind == CELL_FIGURE && !Dialect.fDecimalComma))
     SinkText(Sink, Text);
-  else if (Kind == CELL_FIGURE && Dialect->Separator != ',')
+  else if (Kind == CELL_FIGURE && Dialect.Separator != ',')
     PutCommaFigure(Sink, Text);
   else
     Sink->Length = PutRareCell(*Sink, Kind, Text);
@@ -132,7 +132,7 @@ std::size_t FormatCsvHeader(const ROWTABLE *Table, const CSVDIALECT *Dialect, ch
     if (Column > 0)
       SinkByte(&Sink, Dialect->Separator);
     PutCell(&Sink, Table->Columns[Column].Kind == CELL_COPIED ? CELL_COPIED : CELL_TEXT, Table->Columns[Column].pszName,
-            Dialect);
+            *Dialect);
   }
   SinkText(&Sink, "\r\n");
   return SinkEnd(&Sink);
@@ -140,11 +140,16 @@ std::size_t FormatCsvHeader(const ROWTABLE *Table, const CSVDIALECT *Dialect, ch
 
 std::size_t FormatCsvLine(const ROWTABLE *Table, const ROW *Row, const CSVDIALECT *Dialect, char *Out,
                           std::size_t Capacity) {
+  // What the line is made of is read once: each byte written might be any
+  // of it as far as the compiler knows.
   SINK Sink = {Out, Capacity, 0};
-  for (int Column = 0; Column < Table->Count; ++Column) {
+  const CSVDIALECT Each = *Dialect;
+  const ROWCOLUMN *const Columns = Table->Columns;
+  const int Count = Table->Count;
+  for (int Column = 0; Column < Count; ++Column) {
     if (Column > 0)
-      SinkByte(&Sink, Dialect->Separator);
-    PutCell(&Sink, Table->Columns[Column].Kind, Row->Cell[Column], Dialect);
+      SinkByte(&Sink, Each.Separator);
+    PutCell(&Sink, Columns[Column].Kind, Row->Cell[Column], Each);
   }
   SinkText(&Sink, "\r\n");
   return SinkEnd(&Sink);

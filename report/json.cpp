@@ -171,14 +171,18 @@ std::size_t FormatJsonHead(const MORT *Mort, const char *Solve, CDATE FirstPayme
 
 std::size_t FormatJsonObject(const ROWTABLE *Table, const ROW *Row, const char *Before, const char *After, char *Out,
                              std::size_t Capacity) {
+  // The table is read once: each byte written might be any of it as far
+  // as the compiler knows.
   SINK Sink = {Out, Capacity, 0};
+  const ROWCOLUMN *const Columns = Table->Columns;
+  const int Count = Table->Count;
   SinkText(&Sink, Before);
   SinkByte(&Sink, '{');
-  for (int Column = 0; Column < Table->Count; ++Column) {
+  for (int Column = 0; Column < Count; ++Column) {
     if (Column > 0)
       SinkByte(&Sink, ',');
-    PutName(&Sink, Table->Columns[Column].pszName);
-    PutCell(&Sink, Table->Columns[Column].Kind, Row->Cell[Column]);
+    PutName(&Sink, Columns[Column].pszName);
+    PutCell(&Sink, Columns[Column].Kind, Row->Cell[Column]);
   }
   SinkByte(&Sink, '}');
   SinkText(&Sink, After);
