@@ -76,12 +76,12 @@ void BM_ScheduleTotals(benchmark::State &State) {
 }
 
 // The same totals for their two-decimal texts, the batch's way: most in
-// plain doubles, at most Lanes at a time.
-void TimeTotalsForText(benchmark::State &State, int Lanes) {
+// closed form in plain doubles.
+void BM_ScheduleTotalsForText(benchmark::State &State) {
   std::vector<LOAN> Loans = SolvedLoans(4096);
   std::vector<LONG> Rows(Loans.size(), BATCH_MONTHS);
   std::vector<double> Totals(Loans.size());
-  ScheduleTotalsForTextIn(Lanes, Loans.data(), Rows.data(), Totals.data(), Loans.size());
+  ScheduleTotalsForText(Loans.data(), Rows.data(), Totals.data(), Loans.size());
   for (std::size_t I = 0; I < Loans.size(); ++I) {
     char Want[FIXED_TEXT_MAX], Got[FIXED_TEXT_MAX];
     FormatFixed(ScheduleTotal(&Loans[I], BATCH_MONTHS), 2, Want);
@@ -89,22 +89,11 @@ void TimeTotalsForText(benchmark::State &State, int Lanes) {
     RequireText(Got, Want, "the totals for their texts give the one-by-one texts");
   }
   for (auto _ : State) {
-    ScheduleTotalsForTextIn(Lanes, Loans.data(), Rows.data(), Totals.data(), Loans.size());
+    ScheduleTotalsForText(Loans.data(), Rows.data(), Totals.data(), Loans.size());
     benchmark::DoNotOptimize(Totals.data());
     benchmark::ClobberMemory();
   }
   State.SetItemsProcessed((std::int64_t)State.iterations() * (std::int64_t)Loans.size());
-}
-
-// As ScheduleTotalsForText takes them: eight lanes where the processor has
-// AVX-512.
-void BM_ScheduleTotalsForText(benchmark::State &State) {
-  TimeTotalsForText(State, 8);
-}
-
-// Four lanes, as on a processor with AVX2 alone.
-void BM_ScheduleTotalsForTextIn(benchmark::State &State) {
-  TimeTotalsForText(State, (int)State.range(0));
 }
 
 // The benchmark's input file, written on first use; removed at exit
@@ -412,6 +401,5 @@ BENCHMARK(BM_CentsBatchAgainstDefault)->Unit(benchmark::kMillisecond)->UseManual
 BENCHMARK(BM_BatchIntoPipe)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK(BM_ScheduleTotals)->ArgName("side_by_side")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScheduleTotalsForText)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ScheduleTotalsForTextIn)->ArgName("lanes")->Arg(4)->Unit(benchmark::kMicrosecond);
 // jobs:0 is the default, one thread per processor.
 BENCHMARK(BM_Batch)->ArgName("jobs")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

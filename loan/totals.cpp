@@ -240,53 +240,55 @@ LANES_TARGET void LaneTotals(const LOAN *Loan, const LONG *Rows, double *Total, 
       Total[I] = Month[I / LANES].Total[I % LANES];
 }
 
-// Totals for a two-decimal text take the months in plain doubles, no step
-// checked, and bound how far each total can lie from the reference one.
-// Their month is one fused step, b' = fl(b g - P) with g = fl(1 + y), and
-// the total is y times the sum of the balances the months start from,
-// rounded once: the interest of a month is y b.
+// Totals for a two-decimal text take no months at all: the exact
+// schedule's total in closed form, in plain doubles, with a bound on how far
+// it can lie from the reference total.
 //
 // The reference path rounds every result to within a relative u = 2^-53 (1
 // + 2^-10) of the exact operation on its own operands (to 64 bits first:
-// 2^-53 + 2^-64). Let b, i, t be a path's balance, interest and total, B0
-// the principal, y the yield, P the payment, e the distance of b from the
-// exact schedule's balance and W >= (1 + y)^n. A loan runs here only when P
-// >= B0 (y (1 + 2^-48) + 2^-48) even as rounded, which keeps every b of
-// both paths at most B0 (b (g - 1) <= P, so b' <= b), and with the figures
-// below no result comes near the subnormal range.
-//
-// The reference: a month moves e to at most (1 + y) e + 3 u B0 (1 + y) (1 +
-// 2^-50): the interest's rounding, the owed sum's and the payment's, each
-// at most u times B0 (1 + y) (1 + u)^2 (a balance that falls below zero is
-// made zero in both, which never widens a distance). So e_k <= 3 u B0 (1 +
-// y) ((1 + y)^k - 1) / y, each month's interest lies within y e_k + u B0 y
-// of the exact one and each total's sum adds u t_n at most; with (1 + y)^k
-// - 1 <= k y W, summing over the n months puts its total within
+// 2^-53 + 2^-64). Let b, i, t be its balance, interest and total, B0 the
+// principal, y the yield, P the payment, e the distance of b from the exact
+// schedule's balance and W >= (1 + y)^n. A loan runs here only when P >= B0
+// (y (1 + 2^-48) + 2^-48) even as rounded, which keeps every b at most B0,
+// and with the figures below no result comes near the subnormal range. A
+// month moves e to at most (1 + y) e + 3 u B0 (1 + y) (1 + 2^-50): the
+// interest's rounding, the owed sum's and the payment's, each at most u
+// times B0 (1 + y) (1 + u)^2 (a balance that falls below zero is made zero
+// in both, which never widens a distance). So e_k <= 3 u B0 (1 + y) ((1 +
+// y)^k - 1) / y, each month's interest lies within y e_k + u B0 y of the
+// exact one and each total's sum adds u t_n at most; with (1 + y)^k - 1 <=
+// k y W, summing over the n months puts the reference total within
 //   n u (1.5 B0 (1 + y) n y W + B0 y + t_n)
-// of the exact schedule's.
+// of the exact schedule's. SureOfText takes twice that, with 2u as 2^-52 (1
+// + 2^-9), whose slack holds the rounding of the bound itself, of W and of
+// the plain total standing in for t_n.
 //
-// The plain months never make a balance zero: a balance below zero only
-// falls further (b g - P < b), so a last balance b_n above -P says that
-// b_0 .. b_n-1 all lie from 0 to B0, and the loans whose b_n does not take
-// the reference steps. (A balance that the next month leaves at zero or
-// above is at least P / 2, so no rounding that counts comes near the
-// subnormal range.) Then b_k g - P lies within 2^-53 B0 (1 + 2^-52) of
-// its rounding and b_k g within 2^-53 B0 (1 + y) of b_k (1 + y), so a month
-// moves e to at most (1 + y) e + 2^-53 B0 (2 + y) (1 + 2^-52), and e_k <=
-// 2^-53 B0 (2 + y) (1 + 2^-52) k W. The sum of n balances, all of one sign,
-// lies within 2^-53 n (1 + 2^-36) of its own size from the exact sum, and
-// y times it is one more rounding; so the plain total lies within
-//   2^-53 n (B0 (1 + y / 2) n y W (1 + 2^-52) + t_n (1 + 2^-35))
-// of the exact schedule's, which is below the reference path's bound.
+// The exact schedule, while no balance is held at zero, owes e_k = B0 - C
+// A_k after k months, with C = P - y B0 > 0 and A_k = ((1 + y)^k - 1) / y,
+// and its total after n months is T = n P - C A_n. Its balances only fall
+// (e_k+1 - e_k = y e_k - P < 0), so e_n > -P, that is L = B0 + P - C A_n >
+// 0, says that e_0 .. e_n-1 are all positive and T is the total; a loan
+// whose L is not surely positive takes the reference steps.
 //
-// The two paths thus lie within twice the reference bound of each other.
-// SureOfText takes 2u as 2^-52 (1 + 2^-9), whose slack holds the rounding of
-// the bound itself, of W and of the other path's t_n.
+// E_m = (1 + y)^m - 1 comes by squaring, E_1 = y and E_a+b = E_a E_b + (E_a
+// + E_b) in one fused step after one sum. If each computed E_a lies within
+// d_a W_a of E_a (W_a = 1 + E_a), then (1 + E_a)(1 + E_b) lies within
+// W_a+b (d_a + d_b + d_a d_b) of W_a+b, and the two roundings add 2u (1 +
+// 2^-50) of it, so d_m <= 2^-52 (m - 1) (1 + 2^-30) for m below 2^16. Then
+// A = E_n / y (one rounding), C (one fused rounding), N = n P and the
+// fused T = N - C A and L = (B0 + P) - C A bring T within
+//   2^-53 (1 + 2^-20) (T + N + 2 C A + 2 n C W / y)
+// and L within the same with L and B0 + P in place of T and N, W taken as
+// 1 + E_n, whose own distance and rounding the slack 2^-20 holds with that
+// of the sum. A total the bound allows is the plain total's distance from
+// the reference one.
 //
 // The formatter's text is the total rounded to the nearest cent wherever
 // the total lies further than 2^-48 of itself from a half cent; so where
 // the plain total lies further than the bound and 2^-44 of itself from a
-// half cent, both totals give that text. The rest take the reference steps.
+// half cent, both totals give that text. The rest take the reference steps,
+// and so does a plain total that is not above zero, whose text could carry
+// a sign the reference total, never below zero, does not.
 constexpr std::int64_t PLAIN_ROWS_MAX = 65535;
 
 LANES_TARGET inline bool RunsPlainly(const LOAN *Loan, LONG Rows) {
@@ -295,151 +297,96 @@ LANES_TARGET inline bool RunsPlainly(const LOAN *Loan, LONG Rows) {
          !std::signbit(Loan->Payment) && Loan->Payment <= 0x1p60 && Loan->Payment >= Owed && Rows <= PLAIN_ROWS_MAX;
 }
 
-// The widths the plain months run in: four lanes with AVX2 and FMA, and
-// eight with AVX-512 where the processor has it. The months, their bound
-// and their check are written once (PlainGroup) over a width's vectors;
-// the steps that need the width's own instructions are its functions. The
-// shared steps are compiled for a width only once inlined into its entry
-// (PlainTotals), so they take and give no vector by value. Each width
-// keeps enough vectors in flight that the fused products' two units stay
-// busy while every balance waits on its own step.
-struct FourLanes {
-  static constexpr int LANES = 4, VECTORS = 6;
-  typedef double Vector __attribute__((vector_size(32)));
-  typedef std::int64_t Bits __attribute__((vector_size(32)));
-  // Left = Balance * Factor - Payment, rounded once.
-  LANES_TARGET static void FusedSub(Vector &Left, const Vector &Balance, const Vector &Factor, const Vector &Payment) {
-    Left = (Vector)_mm256_fmsub_pd((__m256d)Balance, (__m256d)Factor, (__m256d)Payment);
-  }
-  LANES_TARGET static void Floor(Vector &Value) { Value = (Vector)_mm256_floor_pd((__m256d)Value); }
-  // The lanes of Set that are true, as a bit mask.
-  LANES_TARGET static int Mask(const Bits &Set) { return _mm256_movemask_pd((__m256d)Set); }
+// Loans side by side in PLAIN_VECTORS vectors, whose steps do not wait on
+// each other.
+constexpr int PLAIN_VECTORS = 4;
+constexpr std::size_t PLAIN_GROUP = PLAIN_VECTORS * LANES;
+
+struct PlainLoans {
+  Lanes Principal[PLAIN_VECTORS], MonthYield[PLAIN_VECTORS], Payment[PLAIN_VECTORS], Months[PLAIN_VECTORS];
+  LaneBits Rows[PLAIN_VECTORS];
 };
 
-#define WIDE_TARGET __attribute__((target("avx512f")))
-
-struct EightLanes {
-  static constexpr int LANES = 8, VECTORS = 8;
-  typedef double Vector __attribute__((vector_size(64)));
-  typedef std::int64_t Bits __attribute__((vector_size(64)));
-  WIDE_TARGET static void FusedSub(Vector &Left, const Vector &Balance, const Vector &Factor, const Vector &Payment) {
-    Left = (Vector)_mm512_fmsub_pd((__m512d)Balance, (__m512d)Factor, (__m512d)Payment);
-  }
-  WIDE_TARGET static void Floor(Vector &Value) {
-    Value = (Vector)_mm512_maskz_roundscale_pd(0xff, (__m512d)Value, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-  }
-  WIDE_TARGET static int Mask(const Bits &Set) { return _mm512_test_epi64_mask((__m512i)Set, (__m512i)Set); }
-};
-
-template <class Width> struct PlainLoans {
-  typedef typename Width::Vector Vector;
-  Vector Principal[Width::VECTORS], MonthYield[Width::VECTORS], Factor[Width::VECTORS], Payment[Width::VECTORS],
-      Months[Width::VECTORS];
-  typename Width::Bits Rows[Width::VECTORS];
-};
-
-// Whether the plain total Plain of vector V surely gives the reference
-// total's text, lane by lane: it lies further than the bound above and
-// 2^-44 of itself from a half cent, below 2^50 cents. W >= (1 + y)^n comes
-// by squaring, n below 2^16.
-template <class Width>
-__attribute__((always_inline)) inline int SureOfText(const PlainLoans<Width> &Loans, int V,
-                                                     const typename Width::Vector &Plain) {
-  typedef typename Width::Vector Vector;
-  const Vector Zero = {}, One = Zero + 1.0;
-  const Vector &Yield = Loans.MonthYield[V], &Principal = Loans.Principal[V], &Months = Loans.Months[V];
-  Vector Power = One + Yield, Grown = One;
-  for (int Bit = 0; Bit < 16; ++Bit) {
-    const typename Width::Bits Set = ((Loans.Rows[V] >> Bit) & 1) != 0;
-    Grown = Set ? Grown * Power : Grown;
-    Power = Power * Power;
-  }
-  const Vector Compounded = 1.5 * Principal * (One + Yield) * Months * Yield * Grown;
-  const Vector Bound = Months * 0x1.008p-52 * (Compounded + Principal * Yield + Plain);
-  const Vector Cents = Plain * 100.0;
-  Vector Whole = Cents;
-  Width::Floor(Whole);
-  Vector Off = Cents - Whole - 0.5;
-  Off = Off < Zero ? -Off : Off;
-  return Width::Mask((Off > Bound * 100.0 + Cents * 0x1p-44) & (Cents < 0x1p50));
+// Factor * Other + Term, rounded once.
+LANES_TARGET inline Lanes MulAdd(Lanes Factor, Lanes Other, Lanes Term) {
+  return (Lanes)_mm256_fmadd_pd((__m256d)Factor, (__m256d)Other, (__m256d)Term);
 }
 
-// One month of every plain vector: the balance it starts from joins the
-// sum, then the payment is taken. Masked holds back the lanes whose
-// schedule has ended.
-template <class Width, bool Masked>
-__attribute__((always_inline)) inline void
-PlainMonth(const PlainLoans<Width> &Loans, typename Width::Vector (&Balance)[Width::VECTORS],
-           typename Width::Vector (&Sum)[Width::VECTORS], const typename Width::Bits &Row) {
-#pragma GCC unroll 8
-  for (int V = 0; V < Width::VECTORS; ++V) {
-    const typename Width::Vector Summed = Sum[V] + Balance[V];
-    typename Width::Vector Left;
-    Width::FusedSub(Left, Balance[V], Loans.Factor[V], Loans.Payment[V]);
-    if (Masked) {
-      const typename Width::Bits Active = Row < Loans.Rows[V];
-      Balance[V] = Active ? Left : Balance[V];
-      Sum[V] = Active ? Summed : Sum[V];
-    } else {
-      Balance[V] = Left;
-      Sum[V] = Summed;
-    }
-  }
+// How far the plain total may lie from the reference one: twice the
+// reference path's bound, Grown standing in for W, and the closed form's
+// own Error (see above).
+LANES_TARGET inline Lanes Bound(Lanes Principal, Lanes MonthYield, Lanes Months, Lanes Grown, Lanes Total,
+                                Lanes Error) {
+  const Lanes One = {1.0, 1.0, 1.0, 1.0}, Half = {1.5, 1.5, 1.5, 1.5};
+  const Lanes TwiceU = {0x1.008p-52, 0x1.008p-52, 0x1.008p-52, 0x1.008p-52};
+  const Lanes Compounded = Half * Principal * (One + MonthYield) * Months * MonthYield * Grown;
+  return Months * TwiceU * (Compounded + Principal * MonthYield + Total) + Error;
 }
 
-// Up to VECTORS * LANES loans that run plainly; a loan whose text is not
-// sure, or whose balance fell below zero, takes the reference steps.
-template <class Width>
-__attribute__((always_inline)) inline void PlainGroup(const LOAN *const *Loan, const LONG *Rows, double *const *Total,
-                                                      std::size_t Count) {
-  typedef typename Width::Vector Vector;
-  typedef typename Width::Bits Bits;
-  constexpr int LANES = Width::LANES;
-  PlainLoans<Width> Loans = {};
-  Vector Balance[Width::VECTORS] = {}, Sum[Width::VECTORS] = {};
-  std::int64_t Longest = 0, Shortest = Count == Width::VECTORS * LANES ? Rows[0] : 0;
+// Whether the plain total surely gives the reference total's text: it lies
+// further than Bound and 2^-44 of itself from a half cent, below 2^50 cents.
+LANES_TARGET inline int SureOfText(Lanes Total, Lanes Bound) {
+  const Lanes Hundred = {100.0, 100.0, 100.0, 100.0}, Half = {0.5, 0.5, 0.5, 0.5};
+  const Lanes Relative = {0x1p-44, 0x1p-44, 0x1p-44, 0x1p-44}, Largest = {0x1p50, 0x1p50, 0x1p50, 0x1p50};
+  const Lanes Cents = Total * Hundred;
+  Lanes Off = Cents - (Lanes)_mm256_floor_pd((__m256d)Cents) - Half;
+  Off = Off < Lanes{} ? -Off : Off;
+  return _mm256_movemask_pd((__m256d)((Off > Bound * Hundred + Cents * Relative) & (Cents < Largest)));
+}
+
+// Up to PLAIN_GROUP loans that run plainly, Longest rows at most; a loan
+// whose text is not sure, or whose balance may fall to zero before its
+// last row, takes the reference steps.
+LANES_TARGET void PlainTotals(const LOAN *const *Loan, const LONG *Rows, double *const *Total, std::size_t Count) {
+  PlainLoans Loans = {};
+  std::int64_t Longest = 0;
   for (std::size_t I = 0; I < Count; ++I) {
     const std::size_t V = I / LANES, Lane = I % LANES;
-    Loans.Principal[V][Lane] = Balance[V][Lane] = Loan[I]->Principal;
+    Loans.Principal[V][Lane] = Loan[I]->Principal;
     Loans.MonthYield[V][Lane] = Loan[I]->MonthYield;
-    Loans.Factor[V][Lane] = 1.0 + Loan[I]->MonthYield;
     Loans.Payment[V][Lane] = Loan[I]->Payment;
     const std::int64_t LaneRows = Rows[I] > 0 ? Rows[I] : 0;
     Loans.Rows[V][Lane] = LaneRows;
     Loans.Months[V][Lane] = (double)LaneRows;
     Longest = LaneRows > Longest ? LaneRows : Longest;
-    Shortest = LaneRows < Shortest ? LaneRows : Shortest;
   }
-  std::int64_t Row = 0;
-  for (; Row < Shortest; ++Row)
-    PlainMonth<Width, false>(Loans, Balance, Sum, Bits{});
-  for (; Row < Longest; ++Row)
-    PlainMonth<Width, true>(Loans, Balance, Sum, Bits{} + Row);
-  for (int V = 0; V < Width::VECTORS; ++V) {
-    const Vector Plain = Loans.MonthYield[V] * Sum[V];
-    const int Sure = Width::Mask(Balance[V] > -Loans.Payment[V]) & SureOfText<Width>(Loans, V, Plain);
+  const Lanes Zero = {}, One = {1.0, 1.0, 1.0, 1.0}, Two = {2.0, 2.0, 2.0, 2.0};
+  const Lanes Slack = {0x1.00001p-53, 0x1.00001p-53, 0x1.00001p-53, 0x1.00001p-53};
+  for (int V = 0; V < PLAIN_VECTORS; ++V) {
+    const Lanes Yield = Loans.MonthYield[V], Principal = Loans.Principal[V], Payment = Loans.Payment[V];
+    const Lanes Months = Loans.Months[V];
+    // E_m for m = 2^Bit (Power) and for the bits of n below Bit (Grown).
+    Lanes Power = Yield, Grown = Zero;
+    for (int Bit = 0; (Longest >> Bit) != 0; ++Bit) {
+      const LaneBits Set = ((Loans.Rows[V] >> Bit) & 1) != 0;
+      const Lanes Joined = MulAdd(Grown, Power, Grown + Power);
+      Grown = Set ? Joined : Grown;
+      Power = MulAdd(Power, Power, Power + Power);
+    }
+    // -C, exact before its one rounding; then T and L.
+    const Lanes Annuity = Grown / Yield, Owed = Principal + Payment, Paid = Months * Payment;
+    const Lanes Owing = MulAdd(Yield, Principal, -Payment);
+    const Lanes Plain = MulAdd(Owing, Annuity, Paid), Left = MulAdd(Owing, Annuity, Owed);
+    const Lanes Whole = Grown + One;
+    const Lanes Spread = Two * -Owing * Annuity + Two * Months * -Owing * Whole / Yield;
+    const Lanes Error = Slack * (Plain + Paid + Spread), LeftError = Slack * (Left + Owed + Spread);
+    const int Held = _mm256_movemask_pd((__m256d)((Left > LeftError) & (Plain > Zero)));
+    const int Sure = Held & SureOfText(Plain, Bound(Principal, Yield, Months, Whole, Plain, Error));
+    // A yield of +0 makes every interest +0, and so the total.
+    const int Free = _mm256_movemask_pd((__m256d)(Yield == Zero));
     for (std::size_t Lane = 0; Lane < LANES && V * LANES + Lane < Count; ++Lane) {
       const std::size_t I = V * LANES + Lane;
-      *Total[I] = (Sure & (1 << Lane)) != 0 ? Plain[Lane] : ReferenceTotal(Loan[I], Rows[I]);
+      if ((Free & (1 << Lane)) != 0)
+        *Total[I] = 0.0;
+      else
+        *Total[I] = (Sure & (1 << Lane)) != 0 ? Plain[Lane] : ReferenceTotal(Loan[I], Rows[I]);
     }
   }
 }
 
-LANES_TARGET void PlainTotals(const FourLanes &, const LOAN *const *Loan, const LONG *Rows, double *const *Total,
-                              std::size_t Count) {
-  PlainGroup<FourLanes>(Loan, Rows, Total, Count);
-}
-
-WIDE_TARGET void PlainTotals(const EightLanes &, const LOAN *const *Loan, const LONG *Rows, double *const *Total,
-                             std::size_t Count) {
-  PlainGroup<EightLanes>(Loan, Rows, Total, Count);
-}
-
-// The loans that run plainly go in full groups of Width's; the others side
-// by side with every step checked.
-template <class Width>
+// The loans that run plainly go in full groups; the others side by side
+// with every step checked.
 LANES_TARGET void TextTotals(const LOAN *Loan, const LONG *Rows, double *Total, std::size_t Count) {
-  constexpr std::size_t PLAIN_GROUP = Width::VECTORS * Width::LANES;
   const LOAN *Plain[PLAIN_GROUP];
   LONG PlainRows[PLAIN_GROUP];
   double *PlainTotal[PLAIN_GROUP];
@@ -461,7 +408,7 @@ LANES_TARGET void TextTotals(const LOAN *Loan, const LONG *Rows, double *Total, 
     }
     const bool Last = I + 1 == Count;
     if (Plains == PLAIN_GROUP || (Last && Plains > 0)) {
-      PlainTotals(Width{}, Plain, PlainRows, PlainTotal, Plains);
+      PlainTotals(Plain, PlainRows, PlainTotal, Plains);
       Plains = 0;
     }
     if (Checks == GROUP || (Last && Checks > 0)) {
@@ -478,10 +425,6 @@ bool HasLanes() {
   return Has;
 }
 
-bool HasWideLanes() {
-  static const bool Has = HasLanes() && __builtin_cpu_supports("avx512f");
-  return Has;
-}
 #endif
 
 } // namespace
@@ -515,20 +458,12 @@ void ScheduleTotals(const LOAN *Loan, const LONG *Rows, double *Total, std::size
     Total[I] = ReferenceTotal(&Loan[I], Rows[I]);
 }
 
-void ScheduleTotalsForTextIn(int Lanes, const LOAN *Loan, const LONG *Rows, double *Total, std::size_t Count) {
+void ScheduleTotalsForText(const LOAN *Loan, const LONG *Rows, double *Total, std::size_t Count) {
 #ifdef TOTALS_LANES
-  if (Lanes >= 8 && HasWideLanes()) {
-    TextTotals<EightLanes>(Loan, Rows, Total, Count);
-    return;
-  }
-  if (Lanes >= 4 && HasLanes()) {
-    TextTotals<FourLanes>(Loan, Rows, Total, Count);
+  if (HasLanes()) {
+    TextTotals(Loan, Rows, Total, Count);
     return;
   }
 #endif
   ScheduleTotals(Loan, Rows, Total, Count);
-}
-
-void ScheduleTotalsForText(const LOAN *Loan, const LONG *Rows, double *Total, std::size_t Count) {
-  ScheduleTotalsForTextIn(8, Loan, Rows, Total, Count);
 }

@@ -38,12 +38,7 @@ void ScheduleTotals(const LOAN *Loan, const LONG *Rows, double *Total, std::size
 // ScheduleTotals for a total that is shown with two decimals: Total[I] may
 // differ from ScheduleTotal(&Loan[I], Rows[I]) in its last binary places,
 // never in its FormatFixed or FormatFixedField text with two decimals.
-// Most loans run in plain doubles, with a bound on their error, which makes
-// it several times faster than ScheduleTotals.
+// Most loans take the exact schedule's total in closed form in plain
+// doubles, with a bound on its error, which makes it many times faster
+// than ScheduleTotals.
 void ScheduleTotalsForText(const LOAN *Loan, const LONG *Rows, double *Total, std::size_t Count);
-
-// ScheduleTotalsForText with the plain doubles at most Lanes at a time: 8
-// where the processor has AVX-512 (which ScheduleTotalsForText takes), else
-// 4 where it has AVX2 and FMA, else none. For the tests and benchmarks that
-// compare the widths; every width gives the same texts.
-void ScheduleTotalsForTextIn(int Lanes, const LOAN *Loan, const LONG *Rows, double *Total, std::size_t Count);

@@ -168,31 +168,15 @@ TEST(ScheduleTotals, EqualTheScheduleBuildersTotals) {
   }
 }
 
-// ScheduleTotalsForText and each narrower width it may run in where the
-// processor lacks the wider one.
-constexpr int WIDTHS[] = {8, 4};
-
-void TotalsForTextIn(int Lanes, const std::vector<LOAN> &Loans, const std::vector<LONG> &Rows,
-                     std::vector<double> &Totals) {
-  Totals.assign(Loans.size(), 0.0);
-  if (Lanes == WIDTHS[0])
-    ScheduleTotalsForText(Loans.data(), Rows.data(), Totals.data(), Loans.size());
-  else
-    ScheduleTotalsForTextIn(Lanes, Loans.data(), Rows.data(), Totals.data(), Loans.size());
-}
-
 TEST(ScheduleTotalsForText, GiveTheOneByOneTexts) {
   std::vector<LOAN> Loans = MixedLoans(40000);
   std::vector<LONG> Rows = RowsOf(Loans);
-  std::vector<double> Totals;
-  for (int Lanes : WIDTHS) {
-    TotalsForTextIn(Lanes, Loans, Rows, Totals);
-    for (std::size_t I = 0; I < Loans.size(); ++I) {
-      std::string Want = TotalText(ScheduleTotal(&Loans[I], Rows[I]));
-      if (TotalText(Totals[I]) != Want)
-        ADD_FAILURE() << Lanes << " lanes, loan " << I << " over " << Rows[I] << " rows: " << TotalText(Totals[I])
-                      << ", want " << Want;
-    }
+  std::vector<double> Totals(Loans.size());
+  ScheduleTotalsForText(Loans.data(), Rows.data(), Totals.data(), Loans.size());
+  for (std::size_t I = 0; I < Loans.size(); ++I) {
+    std::string Want = TotalText(ScheduleTotal(&Loans[I], Rows[I]));
+    if (TotalText(Totals[I]) != Want)
+      ADD_FAILURE() << "loan " << I << " over " << Rows[I] << " rows: " << TotalText(Totals[I]) << ", want " << Want;
   }
 }
 
@@ -229,10 +213,10 @@ TEST(ScheduleTotalsForText, RetakeTotalsNearAHalfCent) {
   }
 }
 
-// The months in fused steps, unchecked: the balance less the payment in one
-// rounding, b g - P with g = 1 + y, and the total y times the sum of the
-// balances the months start from. A balance below zero is never held at
-// zero.
+// The months in fused steps, unchecked, as the totals once took them: the
+// balance less the payment in one rounding, b g - P with g = 1 + y, and the
+// total y times the sum of the balances the months start from. A balance
+// below zero is never held at zero.
 double FusedTotal(const LOAN &Loan, LONG Rows) {
   const double Factor = 1.0 + Loan.MonthYield;
   double Balance = Loan.Principal, Sum = 0.0;
@@ -243,12 +227,9 @@ double FusedTotal(const LOAN &Loan, LONG Rows) {
   return Loan.MonthYield * Sum;
 }
 
-// Loans whose fused total gives another text than the reference total.
-// The first ones lie so near a half cent that a bound a hundred times
-// smaller than the proven one would keep their fused totals (their
-// distance is far beyond the formatter's own margin); the others' balances
-// fall below zero before their last row, which the fused months never hold
-// at zero.
+// Loans whose fused total gives another text than the reference total:
+// the first ones lie near a half cent, the others' balances fall below
+// zero before their last row, which the fused months never hold at zero.
 TEST(ScheduleTotalsForText, RetakeFusedTotalsThatMissTheirText) {
   static const struct {
     LOAN Loan;
@@ -268,15 +249,64 @@ TEST(ScheduleTotalsForText, RetakeFusedTotalsThatMissTheirText) {
     Loans.push_back(Case.Loan);
     Rows.push_back(Case.Rows);
   }
-  std::vector<double> Totals;
-  for (int Lanes : WIDTHS) {
-    TotalsForTextIn(Lanes, Loans, Rows, Totals);
-    for (std::size_t I = 0; I < Loans.size(); ++I) {
-      SCOPED_TRACE(std::to_string(Lanes) + " lanes, loan " + std::to_string(I));
-      const std::string Want = TotalText(ScheduleTotal(&Loans[I], Rows[I]));
-      ASSERT_NE(TotalText(FusedTotal(Loans[I], Rows[I])), Want);
-      EXPECT_EQ(TotalText(Totals[I]), Want);
-    }
+  std::vector<double> Totals(Loans.size());
+  ScheduleTotalsForText(Loans.data(), Rows.data(), Totals.data(), Loans.size());
+  for (std::size_t I = 0; I < Loans.size(); ++I) {
+    SCOPED_TRACE("loan " + std::to_string(I));
+    const std::string Want = TotalText(ScheduleTotal(&Loans[I], Rows[I]));
+    ASSERT_NE(TotalText(FusedTotal(Loans[I], Rows[I])), Want);
+    EXPECT_EQ(TotalText(Totals[I]), Want);
+  }
+}
+
+// The exact schedule's total in closed form, unchecked: n P - C A with C =
+// P - y B0 and A = ((1 + y)^n - 1) / y, the power's excess by squaring, each
+// step fused, as the totals take it.
+double ClosedTotal(const LOAN &Loan, LONG Rows) {
+  const double Yield = Loan.MonthYield;
+  double Power = Yield, Grown = 0.0;
+  for (int Bit = 0; (Rows >> Bit) != 0; ++Bit) {
+    const double Joined = std::fma(Grown, Power, Grown + Power);
+    if (((Rows >> Bit) & 1) != 0)
+      Grown = Joined;
+    Power = std::fma(Power, Power, Power + Power);
+  }
+  return std::fma(std::fma(Yield, Loan.Principal, -Loan.Payment), Grown / Yield, (double)Rows * Loan.Payment);
+}
+
+// Loans whose closed-form total gives another text than the reference
+// total. The first ones lie so near a half cent that a bound three hundred
+// times smaller than the proven one would keep their closed totals (their
+// distance is far beyond the formatter's own margin); the next ones'
+// balances fall below zero before their last row, where the closed form no
+// longer holds; the last one's total comes out below zero, a hair from a
+// total of 0, and would read "-0.00".
+TEST(ScheduleTotalsForText, RetakeClosedTotalsThatMissTheirText) {
+  static const struct {
+    LOAN Loan;
+    LONG Rows;
+  } Cases[] = {
+      {{0x1.4e80e1999999ap+21, 0x1.c09ba5e353f7dp+3, 480, 0x1.f61b4a978dbc4p+14, 0x1.7ecfe9b7bf1e9p-7}, 480},
+      {{0x1.6828e2ccccccdp+21, 0x1.1dced916872bp+4, 394, 0x1.582423d70a3d7p+15, 0x1.e7c76bab915a7p-7},  394},
+      {{0x1.27a456b851eb8p+21, 0x1.3ca7ef9db22d1p+4, 480, 0x1.382d6c9fbcb17p+15, 0x1.0e368f08461fap-6}, 480},
+      {{0x1.0b858f47ae148p+21, 0x1.d34fdf3b645a2p+4, 389, 0x1.a0c1a629c7a24p+15, 0x1.8ec5dd361831ap-6}, 389},
+      {{0x1.00ba547ae147bp+17, 0x1.daf5c28f5c28fp+4, 449, 0x1.967570a3d70a4p+11, 0x1.954c985f06f69p-6}, 449},
+      {{100000, 6, 360, 0x1.2bc6779bb35bbp+9, 0x1.47ae147ae147bp-8},                                    400},
+      {{0x1.8734p+16, 0, 360, 0x1.1630a3d70a3d7p+8, 0x1p-64},                                           360},
+  };
+  std::vector<LOAN> Loans;
+  std::vector<LONG> Rows;
+  for (const auto &Case : Cases) {
+    Loans.push_back(Case.Loan);
+    Rows.push_back(Case.Rows);
+  }
+  std::vector<double> Totals(Loans.size());
+  ScheduleTotalsForText(Loans.data(), Rows.data(), Totals.data(), Loans.size());
+  for (std::size_t I = 0; I < Loans.size(); ++I) {
+    SCOPED_TRACE("loan " + std::to_string(I));
+    const std::string Want = TotalText(ScheduleTotal(&Loans[I], Rows[I]));
+    ASSERT_NE(TotalText(ClosedTotal(Loans[I], Rows[I])), Want);
+    EXPECT_EQ(TotalText(Totals[I]), Want);
   }
 }
 
