@@ -46,8 +46,8 @@ inline void PutField(SINK *Sink, const char *Text, char Separator) {
     ++At;
   if (*At == '\0')
     return;
-  Sink->Length = Start;
-  Sink->Length = PutQuoted(*Sink, Text);
+  SINK Again = {Sink->Out, Sink->Capacity, Start};
+  Sink->Length = PutQuoted(Again, Text);
 }
 
 // A figure with its point made a comma.

@@ -35,7 +35,7 @@ bool IsSpecial(char Byte) {
   return SPECIAL.fSpecial[(unsigned char)Byte];
 }
 
-// The rest of a string from its special byte At on, without the closing
+// The rest of a string from Text, a special byte, on, without the closing
 // quote: each special byte escaped, replaced or taken with its sequence,
 // the runs between copied. The sink is the caller's copy and its new
 // length is returned, so that the caller's own stays in registers.
