@@ -266,9 +266,10 @@ LANES_TARGET void LaneTotals(const LOAN *Loan, const LONG *Rows, double *Total, 
 // The exact schedule, while no balance is held at zero, owes e_k = B0 - C
 // A_k after k months, with C = P - y B0 > 0 and A_k = ((1 + y)^k - 1) / y,
 // and its total after n months is T = n P - C A_n. Its balances only fall
-// (e_k+1 - e_k = y e_k - P < 0), so e_n > -P, that is L = B0 + P - C A_n >
-// 0, says that e_0 .. e_n-1 are all positive and T is the total; a loan
-// whose L is not surely positive takes the reference steps.
+// (e_k+1 - e_k = y e_k - P < 0, e_k being at most B0), so e_n > -P, that
+// is L = B0 + P - C A_n > 0, says that e_0 .. e_n-1 are all positive and T
+// is the total; a loan whose L is not surely positive takes the reference
+// steps.
 //
 // E_m = (1 + y)^m - 1 comes by squaring, E_1 = y and E_a+b = E_a E_b + (E_a
 // + E_b) in one fused step after one sum. If each computed E_a lies within
@@ -280,8 +281,9 @@ LANES_TARGET void LaneTotals(const LOAN *Loan, const LONG *Rows, double *Total, 
 //   2^-53 (1 + 2^-20) (T + N + 2 C A + 2 n C W / y)
 // and L within the same with L and B0 + P in place of T and N, W taken as
 // 1 + E_n, whose own distance and rounding the slack 2^-20 holds with that
-// of the sum. A total the bound allows is the plain total's distance from
-// the reference one.
+// of the sum; the terms N and B0 + P keep both bounds far above the
+// subnormal range. The reference path's bound and this one together bound
+// the plain total's distance from the reference total.
 //
 // The formatter's text is the total rounded to the nearest cent wherever
 // the total lies further than 2^-48 of itself from a half cent; so where
