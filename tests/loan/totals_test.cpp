@@ -213,6 +213,32 @@ TEST(ScheduleTotalsForText, RetakeTotalsNearAHalfCent) {
   }
 }
 
+// A loan and the rows of its schedule that a test takes.
+struct LOANROWS {
+  LOAN Loan;
+  LONG Rows;
+};
+
+// ScheduleTotalsForText gives each of Cases the reference total's text,
+// which Unchecked, a way of taking the totals without a check, misses.
+template <std::size_t N>
+void ExpectTheReferenceTexts(const LOANROWS (&Cases)[N], double (*Unchecked)(const LOAN &, LONG)) {
+  std::vector<LOAN> Loans;
+  std::vector<LONG> Rows;
+  for (const LOANROWS &Case : Cases) {
+    Loans.push_back(Case.Loan);
+    Rows.push_back(Case.Rows);
+  }
+  std::vector<double> Totals(Loans.size());
+  ScheduleTotalsForText(Loans.data(), Rows.data(), Totals.data(), Loans.size());
+  for (std::size_t I = 0; I < Loans.size(); ++I) {
+    SCOPED_TRACE("loan " + std::to_string(I));
+    const std::string Want = TotalText(ScheduleTotal(&Loans[I], Rows[I]));
+    ASSERT_NE(TotalText(Unchecked(Loans[I], Rows[I])), Want);
+    EXPECT_EQ(TotalText(Totals[I]), Want);
+  }
+}
+
 // The months in fused steps, unchecked, as the totals once took them: the
 // balance less the payment in one rounding, b g - P with g = 1 + y, and the
 // total y times the sum of the balances the months start from. A balance
@@ -231,10 +257,7 @@ double FusedTotal(const LOAN &Loan, LONG Rows) {
 // the first ones lie near a half cent, the others' balances fall below
 // zero before their last row, which the fused months never hold at zero.
 TEST(ScheduleTotalsForText, RetakeFusedTotalsThatMissTheirText) {
-  static const struct {
-    LOAN Loan;
-    LONG Rows;
-  } Cases[] = {
+  static const LOANROWS Cases[] = {
       {{0x1.6828e2ccccccdp+21, 0x1.1dced916872bp+4, 394, 0x1.582423d70a3d7p+15, 0x1.e7c76bab915a7p-7},  394},
       {{0x1.4e80e1999999ap+21, 0x1.c09ba5e353f7dp+3, 480, 0x1.f61b4a978dbc4p+14, 0x1.7ecfe9b7bf1e9p-7}, 480},
       {{0x1.13d34b70a3d71p+21, 0x1.40d916872b021p+4, 413, 0x1.274ed70a3d70ap+15, 0x1.11ca50a9f4e9ep-6}, 413},
@@ -243,20 +266,7 @@ TEST(ScheduleTotalsForText, RetakeFusedTotalsThatMissTheirText) {
        449                                                                                                 }, // paid off a month early
       {{100000, 6, 360, 0x1.2bc6779bb35bbp+9, 0x1.47ae147ae147bp-8},                                    400}, // 40 rows after the end
   };
-  std::vector<LOAN> Loans;
-  std::vector<LONG> Rows;
-  for (const auto &Case : Cases) {
-    Loans.push_back(Case.Loan);
-    Rows.push_back(Case.Rows);
-  }
-  std::vector<double> Totals(Loans.size());
-  ScheduleTotalsForText(Loans.data(), Rows.data(), Totals.data(), Loans.size());
-  for (std::size_t I = 0; I < Loans.size(); ++I) {
-    SCOPED_TRACE("loan " + std::to_string(I));
-    const std::string Want = TotalText(ScheduleTotal(&Loans[I], Rows[I]));
-    ASSERT_NE(TotalText(FusedTotal(Loans[I], Rows[I])), Want);
-    EXPECT_EQ(TotalText(Totals[I]), Want);
-  }
+  ExpectTheReferenceTexts(Cases, FusedTotal);
 }
 
 // The exact schedule's total in closed form, unchecked: n P - C A with C =
@@ -282,10 +292,7 @@ double ClosedTotal(const LOAN &Loan, LONG Rows) {
 // longer holds; the last one's total comes out below zero, a hair from a
 // total of 0, and would read "-0.00".
 TEST(ScheduleTotalsForText, RetakeClosedTotalsThatMissTheirText) {
-  static const struct {
-    LOAN Loan;
-    LONG Rows;
-  } Cases[] = {
+  static const LOANROWS Cases[] = {
       {{0x1.4e80e1999999ap+21, 0x1.c09ba5e353f7dp+3, 480, 0x1.f61b4a978dbc4p+14, 0x1.7ecfe9b7bf1e9p-7}, 480},
       {{0x1.6828e2ccccccdp+21, 0x1.1dced916872bp+4, 394, 0x1.582423d70a3d7p+15, 0x1.e7c76bab915a7p-7},  394},
       {{0x1.27a456b851eb8p+21, 0x1.3ca7ef9db22d1p+4, 480, 0x1.382d6c9fbcb17p+15, 0x1.0e368f08461fap-6}, 480},
@@ -294,20 +301,7 @@ TEST(ScheduleTotalsForText, RetakeClosedTotalsThatMissTheirText) {
       {{100000, 6, 360, 0x1.2bc6779bb35bbp+9, 0x1.47ae147ae147bp-8},                                    400},
       {{0x1.8734p+16, 0, 360, 0x1.1630a3d70a3d7p+8, 0x1p-64},                                           360},
   };
-  std::vector<LOAN> Loans;
-  std::vector<LONG> Rows;
-  for (const auto &Case : Cases) {
-    Loans.push_back(Case.Loan);
-    Rows.push_back(Case.Rows);
-  }
-  std::vector<double> Totals(Loans.size());
-  ScheduleTotalsForText(Loans.data(), Rows.data(), Totals.data(), Loans.size());
-  for (std::size_t I = 0; I < Loans.size(); ++I) {
-    SCOPED_TRACE("loan " + std::to_string(I));
-    const std::string Want = TotalText(ScheduleTotal(&Loans[I], Rows[I]));
-    ASSERT_NE(TotalText(ClosedTotal(Loans[I], Rows[I])), Want);
-    EXPECT_EQ(TotalText(Totals[I]), Want);
-  }
+  ExpectTheReferenceTexts(Cases, ClosedTotal);
 }
 
 } // namespace
