@@ -9,6 +9,7 @@
 // figures stay identical.
 #include "loan/totals.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -304,11 +305,6 @@ LANES_TARGET inline bool RunsPlainly(const LOAN *Loan, LONG Rows) {
 constexpr int PLAIN_VECTORS = 4;
 constexpr std::size_t PLAIN_GROUP = PLAIN_VECTORS * LANES;
 
-struct PlainLoans {
-  Lanes Principal[PLAIN_VECTORS], MonthYield[PLAIN_VECTORS], Payment[PLAIN_VECTORS], Months[PLAIN_VECTORS];
-  LaneBits Rows[PLAIN_VECTORS];
-};
-
 // Factor * Other + Term, rounded once.
 LANES_TARGET inline Lanes MulAdd(Lanes Factor, Lanes Other, Lanes Term) {
   return (Lanes)_mm256_fmadd_pd((__m256d)Factor, (__m256d)Other, (__m256d)Term);
@@ -340,27 +336,31 @@ LANES_TARGET inline int SureOfText(Lanes Total, Lanes Bound) {
 // whose text is not sure, or whose balance may fall to zero before its
 // last row, takes the reference steps.
 LANES_TARGET void PlainTotals(const LOAN *const *Loan, const LONG *Rows, double *const *Total, std::size_t Count) {
-  PlainLoans Loans = {};
-  std::int64_t Longest = 0;
-  for (std::size_t I = 0; I < Count; ++I) {
-    const std::size_t V = I / LANES, Lane = I % LANES;
-    Loans.Principal[V][Lane] = Loan[I]->Principal;
-    Loans.MonthYield[V][Lane] = Loan[I]->MonthYield;
-    Loans.Payment[V][Lane] = Loan[I]->Payment;
-    const std::int64_t LaneRows = Rows[I] > 0 ? Rows[I] : 0;
-    Loans.Rows[V][Lane] = LaneRows;
-    Loans.Months[V][Lane] = (double)LaneRows;
-    Longest = LaneRows > Longest ? LaneRows : Longest;
+  // Lanes past Count take a loan without figures, whose total is not kept.
+  static const LOAN NONE = {};
+  const LOAN *Taken[PLAIN_GROUP];
+  std::int64_t TakenRows[PLAIN_GROUP];
+  for (std::size_t I = 0; I < PLAIN_GROUP; ++I) {
+    Taken[I] = I < Count ? Loan[I] : &NONE;
+    TakenRows[I] = I < Count && Rows[I] > 0 ? Rows[I] : 0;
   }
   const Lanes Zero = {}, One = {1.0, 1.0, 1.0, 1.0}, Two = {2.0, 2.0, 2.0, 2.0};
   const Lanes Slack = {0x1.00001p-53, 0x1.00001p-53, 0x1.00001p-53, 0x1.00001p-53};
-  for (int V = 0; V < PLAIN_VECTORS; ++V) {
-    const Lanes Yield = Loans.MonthYield[V], Principal = Loans.Principal[V], Payment = Loans.Payment[V];
-    const Lanes Months = Loans.Months[V];
+  for (std::size_t First = 0; First < Count; First += LANES) {
+    const LOAN *const *Four = &Taken[First];
+    const std::int64_t *FourRows = &TakenRows[First];
+    // Built in registers from the loans, never stored lane by lane and read
+    // back whole, which would wait on every store.
+    const Lanes Yield = {Four[0]->MonthYield, Four[1]->MonthYield, Four[2]->MonthYield, Four[3]->MonthYield};
+    const Lanes Principal = {Four[0]->Principal, Four[1]->Principal, Four[2]->Principal, Four[3]->Principal};
+    const Lanes Payment = {Four[0]->Payment, Four[1]->Payment, Four[2]->Payment, Four[3]->Payment};
+    const LaneBits RowBits = {FourRows[0], FourRows[1], FourRows[2], FourRows[3]};
+    const Lanes Months = {(double)FourRows[0], (double)FourRows[1], (double)FourRows[2], (double)FourRows[3]};
+    const std::int64_t Longest = std::max(std::max(FourRows[0], FourRows[1]), std::max(FourRows[2], FourRows[3]));
     // E_m for m = 2^Bit (Power) and for the bits of n below Bit (Grown).
     Lanes Power = Yield, Grown = Zero;
     for (int Bit = 0; (Longest >> Bit) != 0; ++Bit) {
-      const LaneBits Set = ((Loans.Rows[V] >> Bit) & 1) != 0;
+      const LaneBits Set = ((RowBits >> Bit) & 1) != 0;
       const Lanes Joined = MulAdd(Grown, Power, Grown + Power);
       Grown = Set ? Joined : Grown;
       Power = MulAdd(Power, Power, Power + Power);
@@ -376,8 +376,8 @@ LANES_TARGET void PlainTotals(const LOAN *const *Loan, const LONG *Rows, double 
     const int Sure = Held & SureOfText(Plain, Bound(Principal, Yield, Months, Whole, Plain, Error));
     // A yield of +0 makes every interest +0, and so the total.
     const int Free = _mm256_movemask_pd((__m256d)(Yield == Zero));
-    for (std::size_t Lane = 0; Lane < LANES && V * LANES + Lane < Count; ++Lane) {
-      const std::size_t I = V * LANES + Lane;
+    for (std::size_t Lane = 0; Lane < LANES && First + Lane < Count; ++Lane) {
+      const std::size_t I = First + Lane;
       if ((Free & (1 << Lane)) != 0)
         *Total[I] = 0.0;
       else
