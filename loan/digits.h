@@ -1,10 +1,11 @@
 // Decimal digits of unsigned integers, the digit writer under the number
-// texts and the month texts. A number of up to eight digits is written from
+// texts and the month texts. A number of up to nine digits is written from
 // its first digit on: one multiply turns it into a fixed-point fraction of
 // its leading power of ten, and each further multiply by 100 brings the
-// next two digits above the point, instead of one division per digit. The
-// count of digits comes from a few comparisons. Exactly the digits are
-// written, nothing around them; the same bytes on every CPU.
+// next two digits above the point, instead of one division per digit; a
+// decimal point can go between any two digits. The count of digits comes
+// from a few comparisons. Exactly the text is written, nothing around it;
+// the same bytes on every CPU.
 // May be included by loan/ and by the tests and benchmarks of loan/.
 #pragma once
 
@@ -55,7 +56,7 @@ constexpr std::uint64_t Multiplier(int N) {
 // < 10^(2J-K): the digits above the point are always the exact ones.
 // Checked here for every N used, with the room the products need.
 constexpr bool FixedPointIsExact() {
-  for (int N = 3; N <= 8; ++N) {
+  for (int N = 3; N <= 9; ++N) {
     const int K = N - 2 + N % 2;
     if (POW10[(std::size_t)(N + K)] > std::uint64_t(1) << FRACTION)
       return false;
@@ -66,28 +67,43 @@ constexpr bool FixedPointIsExact() {
 }
 static_assert(FixedPointIsExact());
 
-// The N digits of V (below 10^N, N from 1 to 8), leading zeros included,
-// at Out; returns N.
+// Writes the pair P of digits At and At + 1 of a text with a decimal
+// point before digit Point (none when Point is past the digits).
+inline void PutPairAt(char *Out, int At, int Point, unsigned P) {
+  if (At + 1 == Point) {
+    Out[At] = PAIRS[2 * P];
+    Out[At + 2] = PAIRS[2 * P + 1];
+  } else {
+    PutPair(Out + At + (At >= Point ? 1 : 0), P);
+  }
+}
+
+// The N digits of V (below 10^N, N from 1 to 9), leading zeros included,
+// at Out, with a decimal point before digit Point when Point < N; returns
+// the length (N, or N + 1 with the point).
 //   PutExactly<4>(2025, Out) -> "2025"     PutExactly<4>(999, Out) -> "0999"
-template <int N> std::size_t PutExactly(std::uint32_t V, char *Out) {
-  static_assert(N >= 1 && N <= 8);
+//   PutExactly<5, 3>(12345, Out) -> "123.45"
+template <int N, int Point = N> [[gnu::always_inline]] inline std::size_t PutExactly(std::uint32_t V, char *Out) {
+  static_assert(N >= 1 && N <= 9 && Point >= 1 && Point <= N);
+  if constexpr (Point < N)
+    Out[Point] = '.';
   if constexpr (N == 1) {
     *Out = (char)('0' + V);
   } else if constexpr (N == 2) {
-    PutPair(Out, V);
+    PutPairAt(Out, 0, Point, V);
   } else {
     constexpr std::uint64_t MASK = (std::uint64_t(1) << FRACTION) - 1;
     std::uint64_t T = V * Multiplier(N);
     if constexpr (N % 2 != 0)
       *Out = (char)('0' + (T >> FRACTION));
     else
-      PutPair(Out, (unsigned)(T >> FRACTION));
+      PutPairAt(Out, 0, Point, (unsigned)(T >> FRACTION));
     for (int At = 2 - N % 2; At < N; At += 2) {
       T = (T & MASK) * 100;
-      PutPair(Out + At, (unsigned)(T >> FRACTION));
+      PutPairAt(Out, At, Point, (unsigned)(T >> FRACTION));
     }
   }
-  return N;
+  return Point < N ? N + 1 : N;
 }
 
 // Values of bit length B have T or T + 1 digits, T = (B * 1233) >> 12
@@ -115,20 +131,31 @@ constexpr std::size_t DigitCount(std::uint64_t V) {
   return (std::size_t)Guess + (V >= POW10[(std::size_t)Guess] ? 1 : 0);
 }
 
-// The decimal digits of V below 10^8 (see PutDigits): two or three
-// comparisons pick the count.
-inline std::size_t PutShort(std::uint32_t V, char *Out) {
-  if (V < 10000) {
-    if (V < 100)
-      return V < 10 ? PutExactly<1>(V, Out) : PutExactly<2>(V, Out);
-    return V < 1000 ? PutExactly<3>(V, Out) : PutExactly<4>(V, Out);
+// PutPointed of a value with Low to High digits before the decimal point:
+// one comparison halves the range until one count is left.
+template <int Decimals, int Low, int High>
+[[gnu::always_inline]] inline std::size_t PutPointedIn(std::uint32_t V, char *Out) {
+  if constexpr (Low == High) {
+    return PutExactly<Low + Decimals, Low>(V, Out);
+  } else {
+    constexpr int Middle = (Low + High) / 2;
+    if (V < POW10[Middle + Decimals])
+      return PutPointedIn<Decimals, Low, Middle>(V, Out);
+    return PutPointedIn<Decimals, Middle + 1, High>(V, Out);
   }
-  if (V < 1000000)
-    return V < 100000 ? PutExactly<5>(V, Out) : PutExactly<6>(V, Out);
-  return V < 10000000 ? PutExactly<7>(V, Out) : PutExactly<8>(V, Out);
 }
 
-// The decimal digits of V from 10^8 on (see PutDigits): groups of eight
+// V (below 10^9) as its digits with a decimal point before the last
+// Decimals (0 to 3) of them and at least one digit before it, at Out, no
+// terminator; returns the length. Three or four comparisons pick the count
+// of digits.
+//   PutPointed<2>(46416298, Out) -> "464162.98"     PutPointed<2>(5, Out) -> "0.05"
+//   PutPointed<0>(360, Out) -> "360"
+template <int Decimals> [[gnu::always_inline]] inline std::size_t PutPointed(std::uint32_t V, char *Out) {
+  return PutPointedIn<Decimals, 1, 9 - Decimals>(V, Out);
+}
+
+// The decimal digits of V from 10^9 on (see PutDigits): groups of eight
 // from the end, then the first digits. Out of line, so that the short
 // numbers' callers keep their registers.
 [[gnu::noinline]] inline std::size_t PutLong(std::uint64_t V, char *Out) {
@@ -136,7 +163,7 @@ inline std::size_t PutShort(std::uint32_t V, char *Out) {
   char *At = Out + Count;
   for (; V >= 100000000; V /= 100000000)
     PutExactly<8>((std::uint32_t)(V % 100000000), At -= 8);
-  PutShort((std::uint32_t)V, Out);
+  PutPointed<0>((std::uint32_t)V, Out);
   return Count;
 }
 
@@ -144,7 +171,7 @@ inline std::size_t PutShort(std::uint32_t V, char *Out) {
 // terminator; returns their count (1 to 20, DigitCount(V)).
 //   PutDigits(0, Out) -> "0", 1     PutDigits(1234567890, Out) -> "1234567890", 10
 inline std::size_t PutDigits(std::uint64_t V, char *Out) {
-  return V < 100000000 ? PutShort((std::uint32_t)V, Out) : PutLong(V, Out);
+  return V < 1000000000 ? PutPointed<0>((std::uint32_t)V, Out) : PutLong(V, Out);
 }
 
 } // namespace digits

@@ -9,8 +9,8 @@
 //   - values that lie clearly between two rounding points and below 2^52
 //     units of the last decimal, zeros among them: the scaled value rounded
 //     to the nearest unit (RoundsPlainly), which gives the loop's text
-//     without running it; below 10^8 before the point in a function of
-//     their own for each number of decimals (FormatFixedAs);
+//     without running it; below 10^9 units in a function of their own for
+//     each number of decimals (FormatFixedAs);
 //   - infinities and not-a-numbers: their words;
 //   - values whose rounding digit lies before the first significant digit
 //     (below 0.001 for two decimals, 0.0001 for three): zeros as well;
@@ -224,20 +224,17 @@ std::uint64_t LeadingDigits(ExtParts S, int Needed) {
 }
 
 // Units of the last decimal, written with the point placed before the
-// last Decimals digits of them; Short when less than 10^8 lies before
-// the point, so that no call is left in the caller. Inline in each caller, whose
-// registers it shares.
-template <int Decimals, bool Short = false>
-[[gnu::always_inline]] inline std::size_t WriteUnits(std::uint64_t Units, char *Out) {
-  auto PutInteger = [](std::uint64_t Integer, char *At) {
-    return Short ? digits::PutShort((std::uint32_t)Integer, At) : digits::PutDigits(Integer, At);
-  };
+// last Decimals digits of them: below 10^9 in one pass, else the integer
+// part and then the decimals.
+template <int Decimals> std::size_t WriteUnits(std::uint64_t Units, char *Out) {
+  if (Units < 1000000000)
+    return digits::PutPointed<Decimals>((std::uint32_t)Units, Out);
   if constexpr (Decimals == 0) {
-    return PutInteger(Units, Out);
+    return digits::PutDigits(Units, Out);
   } else {
     const std::uint64_t Integer = Units / POW10[Decimals];
     const unsigned Fraction = (unsigned)(Units - Integer * POW10[Decimals]);
-    char *Point = Out + PutInteger(Integer, Out);
+    char *Point = Out + digits::PutDigits(Integer, Out);
     *Point = '.';
     if constexpr (Decimals == 1) {
       Point[1] = (char)('0' + Fraction);
@@ -399,9 +396,9 @@ template <class Ext, int Decimals> [[gnu::noinline]] std::size_t FormatAnyAs(dou
   return Length;
 }
 
-// FormatAnyAs, with the amounts that round plainly and have less than 10^8
-// before the point written here, in a frame that calls nothing and keeps
-// its few values in scratch registers; the rest goes on to FormatAnyAs.
+// FormatAnyAs, with the amounts that round plainly to less than 10^9 units
+// written here in one pass, in a frame that calls nothing and keeps its few
+// values in scratch registers; the rest goes on to FormatAnyAs.
 template <class Ext, int Decimals> [[gnu::noinline]] std::size_t FormatFixedAs(double Value, char *Out) {
   std::uint64_t Bits;
   std::memcpy(&Bits, &Value, sizeof Bits);
@@ -409,13 +406,13 @@ template <class Ext, int Decimals> [[gnu::noinline]] std::size_t FormatFixedAs(d
   double Magnitude;
   std::memcpy(&Magnitude, &MagnitudeBits, sizeof Magnitude);
   std::uint64_t Units = 0;
-  if (!RoundsPlainly<Decimals>(Magnitude, Units) || Units >= POW10[8 + Decimals])
+  if (!RoundsPlainly<Decimals>(Magnitude, Units) || Units >= 1000000000)
     return FormatAnyAs<Ext, Decimals>(Value, Out);
   // The sign goes first either way: the first digit overwrites it when the
   // sign bit is clear.
   Out[0] = '-';
   const std::size_t Sign = Bits >> 63;
-  const std::size_t Length = Sign + WriteUnits<Decimals, true>(Units, Out + Sign);
+  const std::size_t Length = Sign + digits::PutPointed<Decimals>((std::uint32_t)Units, Out + Sign);
   Out[Length] = '\0';
   return Length;
 }

@@ -1,8 +1,9 @@
 // The digit writer under the number texts against one division per digit,
-// at the values where a fixed-point shortcut would slip: the largest of
-// each count of digits (their error is the largest), runs of nines and of
-// zeros, every power of ten and of two. Each text is written into a block
-// of exactly its size with a mark after it, so that a byte too many shows.
+// with the decimal point in every place, at the values where a fixed-point
+// shortcut would slip: the largest of each count of digits (their error is
+// the largest), runs of nines and of zeros, every power of ten and of two.
+// Each text is written into a block of exactly its size with a mark after
+// it, so that a byte too many shows.
 #include "loan/digits.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -57,14 +59,49 @@ std::vector<std::uint32_t> HardValues(int N) {
   return Values;
 }
 
+// PutExactly<N, Point> against the plain digits with the point put in,
+// the byte after the text marked.
+template <int N, int Point> void ExpectExactlyAt(const std::vector<std::uint32_t> &Values) {
+  SCOPED_TRACE(testing::Message() << N << " digits, point before " << Point);
+  const std::size_t Length = Point < N ? N + 1 : N;
+  char Out[N + 2];
+  for (std::uint32_t V : Values) {
+    std::string Expected = Plain(V, N);
+    if (Point < N)
+      Expected.insert((std::size_t)Point, 1, '.');
+    Out[Length] = '#';
+    ASSERT_EQ((digits::PutExactly<N, Point>(V, Out)), Length) << V;
+    ASSERT_EQ(std::string(Out, Length), Expected) << V;
+    ASSERT_EQ(Out[Length], '#') << V;
+  }
+}
+
+// Every place of the point, and none.
 template <int N> void ExpectExactly() {
-  SCOPED_TRACE(N);
-  char Out[N + 1];
-  for (std::uint32_t V : HardValues(N)) {
-    Out[N] = '#';
-    digits::PutExactly<N>(V, Out);
-    ASSERT_EQ(std::string(Out, N), Plain(V, N)) << V;
-    ASSERT_EQ(Out[N], '#') << V;
+  const std::vector<std::uint32_t> Values = HardValues(N);
+  [&]<int... Point>(std::integer_sequence<int, Point...>) {
+    (ExpectExactlyAt<N, Point + 1>(Values), ...);
+  }
+  (std::make_integer_sequence<int, N>{});
+}
+
+// PutPointed<Decimals> against the plain digits, padded to one more than
+// Decimals, with the point put in.
+template <int Decimals> void ExpectPointed() {
+  SCOPED_TRACE(Decimals);
+  std::vector<std::uint32_t> Values;
+  for (int N = 1; N <= 9; ++N)
+    for (std::uint32_t V : HardValues(N))
+      Values.push_back(V);
+  for (std::uint32_t V : Values) {
+    std::string Expected = Plain(V, Decimals + 1);
+    if (Decimals > 0)
+      Expected.insert(Expected.size() - Decimals, 1, '.');
+    std::unique_ptr<char[]> Out(new char[Expected.size() + 1]);
+    Out[Expected.size()] = '#';
+    ASSERT_EQ(digits::PutPointed<Decimals>(V, Out.get()), Expected.size()) << V;
+    ASSERT_EQ(std::string(Out.get(), Expected.size()), Expected);
+    ASSERT_EQ(Out[Expected.size()], '#') << V;
   }
 }
 
@@ -74,6 +111,14 @@ TEST(Digits, ContractExamples) {
   EXPECT_EQ(std::string(Out, 4), "2025");
   EXPECT_EQ(digits::PutExactly<4>(999, Out), 4u);
   EXPECT_EQ(std::string(Out, 4), "0999");
+  EXPECT_EQ((digits::PutExactly<5, 3>(12345, Out)), 6u);
+  EXPECT_EQ(std::string(Out, 6), "123.45");
+  EXPECT_EQ(digits::PutPointed<2>(46416298, Out), 9u);
+  EXPECT_EQ(std::string(Out, 9), "464162.98");
+  EXPECT_EQ(digits::PutPointed<2>(5, Out), 4u);
+  EXPECT_EQ(std::string(Out, 4), "0.05");
+  EXPECT_EQ(digits::PutPointed<0>(360, Out), 3u);
+  EXPECT_EQ(std::string(Out, 3), "360");
   EXPECT_EQ(digits::DigitCount(0), 1u);
   EXPECT_EQ(digits::DigitCount(9), 1u);
   EXPECT_EQ(digits::DigitCount(10), 2u);
@@ -93,6 +138,14 @@ TEST(Digits, FixedPointDigitsAreExact) {
   ExpectExactly<6>();
   ExpectExactly<7>();
   ExpectExactly<8>();
+  ExpectExactly<9>();
+}
+
+TEST(Digits, PointsGoBeforeTheDecimals) {
+  ExpectPointed<0>();
+  ExpectPointed<1>();
+  ExpectPointed<2>();
+  ExpectPointed<3>();
 }
 
 TEST(Digits, CountsDigitsAtEveryBoundary) {
