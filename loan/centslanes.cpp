@@ -3,7 +3,8 @@
 // runs LANES loans in step: every month of every lane in doubles, two,
 // four (AVX2) or eight (AVX-512) to a vector. A lane whose loan ends takes
 // the next loan; the steps give CentsScheduleEnd's integers exactly (the
-// proof is at MonthStep), and a month outside their bound is left to it.
+// proof is at MonthStep), and a loan whose balance could grow beyond their
+// bound is left to it (FitsLane).
 #include "loan/cents.h"
 
 #include "loan/limits.h"
@@ -29,15 +30,6 @@ constexpr double ROUNDER = 4503599627370496.0;
 // The bits of 1.0.
 constexpr std::int64_t ONE_BITS = 0x3ff0000000000000;
 
-// Whether a plan can run in a lane: an ordinary loan of positive figures
-// whose every balance the steps below can take.
-bool FitsLane(const CENTSPLAN *Plan) {
-  return Plan->OnceCount == 0 && !Plan->fTermGoesOn && Plan->Rows > 0 && Plan->Rows <= SCHEDULE_ROWS_MAX &&
-         Plan->Principal > 0 && Plan->APR >= 0 && Plan->APR <= CENTS_APR_LIMIT && Plan->Payment > 0 &&
-         Plan->Payment <= CENTS_LIMIT && Plan->Every >= 0 && Plan->Every <= CENTS_LIMIT &&
-         Plan->Principal <= CENTS_LIMIT;
-}
-
 // The largest balance whose month the steps take exactly: what is owed
 // after its interest must stay within CENTS_LIMIT (beyond, the schedule
 // leaves the range, which CentsScheduleEnd says), and Balance * APR with
@@ -51,22 +43,37 @@ double LaneLimit(CENTS APR) {
   return Limit;
 }
 
+// Whether a plan can run in a lane: an ordinary loan of positive figures
+// whose balance never grows, and whose first month the steps take. The
+// interest is floor((Balance * APR + D / 2) / D), never smaller for a
+// smaller balance; so where the first month's interest is at most what is
+// paid a month, the next balance is at most the principal, its interest at
+// most the first, and so on: no balance is above the principal and nothing
+// owed above the first month's, which LaneLimit bounds. The steps then
+// need no bound of their own.
+bool FitsLane(const CENTSPLAN *Plan) {
+  if (Plan->OnceCount != 0 || Plan->fTermGoesOn || Plan->Rows <= 0 || Plan->Rows > SCHEDULE_ROWS_MAX ||
+      Plan->Principal <= 0 || Plan->APR < 0 || Plan->APR > CENTS_APR_LIMIT || Plan->Payment <= 0 ||
+      Plan->Payment > CENTS_LIMIT || Plan->Every < 0 || Plan->Every > CENTS_LIMIT || Plan->Principal > CENTS_LIMIT)
+    return false;
+  CENTS Interest = MonthInterestCents(Plan->Principal, Plan->APR);
+  return Interest <= Plan->Payment + Plan->Every && (double)(Plan->Principal + Interest) <= LaneLimit(Plan->APR);
+}
+
 // The lanes in vectors of V: lane L is element L % WIDTH of vector
 // L / WIDTH.
 template <typename V> struct LANESOF {
   static constexpr std::size_t WIDTH = sizeof(V) / sizeof(double);
   static constexpr std::size_t VECTORS = LANES / WIDTH;
-  // The running month of each lane, its figures as doubles (every one an
-  // integer below 2^53, so exact): the balance, the APR, what is paid a
-  // month, the largest balance the steps take, the total interest, and the
-  // months of the term after the next one (below zero once the term's last
-  // month is taken).
-  V Balance[VECTORS], APR[VECTORS], Paid[VECTORS], Limit[VECTORS], Total[VECTORS], Left[VECTORS];
-  // This month's interest and what was owed with it.
-  V Interest[VECTORS], Owed[VECTORS];
-  // Below zero where the lane's loan ended this month or left the steps'
-  // bound.
-  V Event[VECTORS];
+  // The balance of each lane before its next month, its figures as
+  // doubles (every one an integer below 2^53, so exact): the APR and what
+  // is paid a month.
+  V Balance[VECTORS], APR[VECTORS], Paid[VECTORS];
+  // The balances before the month the steps stopped at.
+  V Before[VECTORS];
+  // The steps (months of the whole run) of each lane's first month and of
+  // its term's last.
+  std::int64_t First[LANES], Last[LANES];
   // The plan of each lane, or the count of plans when the lane is idle.
   std::size_t Plan[LANES];
 };
@@ -79,82 +86,104 @@ template <typename V> void Set(V *Figure, std::size_t L, double Value) {
   Figure[L / LANESOF<V>::WIDTH][L % LANESOF<V>::WIDTH] = Value;
 }
 
-// One month of every lane. Where Balance * APR + HALF = Y is below 2^53 - D
-// (D the divisor, Limit keeps it so), each step is exact but the one
-// product with the reciprocal: Y * (1/D) lies within 2^-51 Y/D < 2^-18 of
-// Y / D, so the integer Q nearest it is within 1/2 + 2^-18 of Y / D, and
-// floor(Y / D) is Q or Q - 1. Q * D < Y + D < 2^53 is exact, so is the
-// rest Y - Q * D, and its sign tells the two apart: the interest is
-// floor((Balance * APR + D / 2) / D), MonthInterestCents's. A fused
+// Next, the balance after one month of Balance at APR paying Paid. Where
+// Balance * APR + HALF = Y is below 2^53 - D (D the divisor; FitsLane
+// keeps it so), each step is exact but the one product with the
+// reciprocal: Y * (1/D) lies within 2^-51 Y/D < 2^-18 of Y / D, so the
+// integer Q nearest it is within 1/2 + 2^-18 of Y / D, and floor(Y / D) is
+// Q or Q - 1. Q * D < Y + D < 2^53 is exact, so is the rest Y - Q * D, and
+// its sign tells the two apart: the interest is floor((Balance * APR + D /
+// 2) / D), MonthInterestCents's. Balance - Paid, and that plus the
+// interest, are integers below 2^53 in size, so exact as well. A fused
 // multiply-add anywhere here only leaves out a rounding and keeps this so.
-// Returns whether any lane's loan ended or left the steps' bound.
-template <typename V> __attribute__((always_inline)) inline bool MonthStep(LANESOF<V> *Lanes) {
-  V Events = {};
-  for (std::size_t I = 0; I < LANESOF<V>::VECTORS; ++I) {
-    V Y = Lanes->Balance[I] * Lanes->APR[I] + HALF;
-    V Q = (Y * (1.0 / DIVISOR) + ROUNDER) - ROUNDER;
-    V Rest = Y - Q * DIVISOR;
-    // A true comparison is all ones: with the bits of 1.0 kept, it takes
-    // one away.
-    V Interest = Q - (V)((Rest < 0.0) & ONE_BITS);
-    V Owed = Lanes->Balance[I] + Interest;
-    Lanes->Interest[I] = Interest;
-    Lanes->Owed[I] = Owed;
-    Lanes->Total[I] += Interest;
-    Lanes->Balance[I] = Owed - Lanes->Paid[I];
-    Lanes->Left[I] -= 1.0;
-    // In integers: the payment covered what was owed, the term is over, or
-    // the balance passed the bound. Taken as the least of three, since
-    // comparisons combined cost more than they find.
-    V Covered = Lanes->Balance[I] - 1.0, Within = Lanes->Limit[I] - Owed;
-    V Event = Covered < Lanes->Left[I] ? Covered : Lanes->Left[I];
-    Event = Event < Within ? Event : Within;
-    Lanes->Event[I] = Event;
-    Events = Events < Event ? Events : Event;
-  }
-  for (std::size_t W = 0; W < LANESOF<V>::WIDTH; ++W)
-    if (Events[W] < 0.0)
-      return true;
-  return false;
+template <typename V>
+__attribute__((always_inline)) inline void MonthStep(const V &Balance, const V &APR, const V &Paid, V *Next) {
+  V Y = Balance * APR + HALF;
+  V Q = (Y * (1.0 / DIVISOR) + ROUNDER) - ROUNDER;
+  V Rest = Y - Q * DIVISOR;
+  // A true comparison is all ones: with the bits of 1.0 kept, it takes
+  // one away.
+  *Next = ((Balance - Paid) + Q) - (V)((Rest < 0.0) & ONE_BITS);
 }
 
-// Sets lane L to the first month of plan Index, or idle (a balance that
-// never ends and never grows) when there is none.
+// Runs every lane's months from step Step on, until the month after which
+// a lane owes nothing or step Until, the next end of a term; returns that
+// step. Leaves the balances before it in Before and after it in Balance.
+// Only the balances change from month to month, so they alone are carried,
+// in registers; the rest of a lane's end is had from them when it ends.
 template <typename V>
-void Load(LANESOF<V> *Lanes, std::size_t L, const CENTSPLAN *Plans, std::size_t Index, std::size_t Count) {
+__attribute__((always_inline)) inline std::int64_t RunMonths(LANESOF<V> *Lanes, std::int64_t Step, std::int64_t Until) {
+  constexpr std::size_t VECTORS = LANESOF<V>::VECTORS;
+  V Balance[VECTORS];
+#pragma GCC unroll 64
+  for (std::size_t I = 0; I < VECTORS; ++I)
+    Balance[I] = Lanes->Balance[I];
+  for (;; ++Step) {
+    V Next[VECTORS];
+#pragma GCC unroll 64
+    for (std::size_t I = 0; I < VECTORS; ++I)
+      MonthStep(Balance[I], Lanes->APR[I], Lanes->Paid[I], &Next[I]);
+    V Least = Next[0];
+#pragma GCC unroll 64
+    for (std::size_t I = 1; I < VECTORS; ++I)
+      Least = Least < Next[I] ? Least : Next[I];
+    bool fEnds = Step == Until;
+#pragma GCC unroll 16
+    for (std::size_t W = 0; W < LANESOF<V>::WIDTH; ++W)
+      fEnds |= Least[W] <= 0.0;
+    if (fEnds) {
+#pragma GCC unroll 64
+      for (std::size_t I = 0; I < VECTORS; ++I) {
+        Lanes->Before[I] = Balance[I];
+        Lanes->Balance[I] = Next[I];
+      }
+      return Step;
+    }
+#pragma GCC unroll 64
+    for (std::size_t I = 0; I < VECTORS; ++I)
+      Balance[I] = Next[I];
+  }
+}
+
+// Sets lane L to plan Index, whose first month is step Step, or idle (a
+// balance that never ends) when there is none.
+template <typename V>
+void Load(LANESOF<V> *Lanes, std::size_t L, const CENTSPLAN *Plans, std::size_t Index, std::size_t Count,
+          std::int64_t Step) {
   Lanes->Plan[L] = Index;
-  Set(Lanes->Total, L, 0.0);
+  Lanes->First[L] = Step;
   if (Index == Count) {
     Set(Lanes->Balance, L, 1.0);
     Set(Lanes->APR, L, 0.0);
     Set(Lanes->Paid, L, 0.0);
-    Set(Lanes->Limit, L, 2.0);
-    Set(Lanes->Left, L, TWO_53);
+    Lanes->Last[L] = INT64_MAX;
     return;
   }
   const CENTSPLAN *Plan = &Plans[Index];
   Set(Lanes->Balance, L, (double)Plan->Principal);
   Set(Lanes->APR, L, (double)Plan->APR);
   Set(Lanes->Paid, L, (double)(Plan->Payment + Plan->Every));
-  Set(Lanes->Limit, L, LaneLimit(Plan->APR));
-  Set(Lanes->Left, L, (double)(Plan->Rows - 1));
+  Lanes->Last[L] = Step + Plan->Rows - 1;
 }
 
-// The end of lane L's loan after a month that ended it or left the bound.
+// The end of lane L's loan in step Step, its last month, which pays all
+// that is owed. What was owed is the balance after the month plus what a
+// month pays; the month's interest is that less the balance before it.
+// Every month but the last owed its balance and interest and paid Paid,
+// so the total interest of N months is the last month's owed less the
+// principal, plus (N - 1) * Paid: within 64 bits, as 65535 months of
+// CENTS_LIMIT twice are.
 template <typename V>
-void Finish(const LANESOF<V> *Lanes, std::size_t L, const CENTSPLAN *Plans, CENTSRESULT *Results, LONG *Counts,
-            CENTSROW *Lasts) {
+void Finish(const LANESOF<V> *Lanes, std::size_t L, std::int64_t Step, const CENTSPLAN *Plans, CENTSRESULT *Results,
+            LONG *Counts, CENTSROW *Lasts) {
   std::size_t Index = Lanes->Plan[L];
   const CENTSPLAN *Plan = &Plans[Index];
-  if (Get(Lanes->Owed, L) > Get(Lanes->Limit, L)) {
-    Results[Index] = CentsScheduleEnd(Plan, &Counts[Index], &Lasts[Index]);
-    return;
-  }
-  // The last month pays all that is owed.
-  CENTS Owed = (CENTS)Get(Lanes->Owed, L);
-  Lasts[Index] = CentsMonthRow((CENTS)Get(Lanes->Interest, L), Owed, Owed, Plan->Payment, Plan->Every,
-                               (CENTS)Get(Lanes->Total, L));
-  Counts[Index] = Plan->Rows - 1 - (LONG)Get(Lanes->Left, L);
+  CENTS Paid = Plan->Payment + Plan->Every;
+  CENTS Owed = (CENTS)Get(Lanes->Balance, L) + Paid;
+  LONG Months = (LONG)(Step - Lanes->First[L]) + 1;
+  CENTS Total = Owed - Plan->Principal + (CENTS)(Months - 1) * Paid;
+  Lasts[Index] = CentsMonthRow(Owed - (CENTS)Get(Lanes->Before, L), Owed, Owed, Plan->Payment, Plan->Every, Total);
+  Counts[Index] = Months;
   Results[Index] = CENTS_DONE;
 }
 
@@ -176,20 +205,24 @@ __attribute__((always_inline)) inline void EndsInLanes(const CENTSPLAN *Plans, s
                                                        LONG *Counts, CENTSROW *Lasts) {
   LANESOF<V> Lanes;
   std::size_t Next = 0, Busy = 0;
+  std::int64_t Step = 0, Until = INT64_MAX;
   for (std::size_t L = 0; L < LANES; ++L) {
-    Load(&Lanes, L, Plans, NextLanePlan(Plans, Count, &Next, Results, Counts, Lasts), Count);
+    Load(&Lanes, L, Plans, NextLanePlan(Plans, Count, &Next, Results, Counts, Lasts), Count, Step);
     Busy += Lanes.Plan[L] != Count;
+    Until = Lanes.Last[L] < Until ? Lanes.Last[L] : Until;
   }
   while (Busy > 0) {
-    if (!MonthStep(&Lanes))
-      continue;
+    Step = RunMonths(&Lanes, Step, Until);
+    Until = INT64_MAX;
     for (std::size_t L = 0; L < LANES; ++L) {
-      if (Get(Lanes.Event, L) >= 0.0 || Lanes.Plan[L] == Count)
-        continue;
-      Finish(&Lanes, L, Plans, Results, Counts, Lasts);
-      Load(&Lanes, L, Plans, NextLanePlan(Plans, Count, &Next, Results, Counts, Lasts), Count);
-      Busy -= Lanes.Plan[L] == Count;
+      if (Lanes.Plan[L] != Count && (Get(Lanes.Balance, L) <= 0.0 || Lanes.Last[L] == Step)) {
+        Finish(&Lanes, L, Step, Plans, Results, Counts, Lasts);
+        Load(&Lanes, L, Plans, NextLanePlan(Plans, Count, &Next, Results, Counts, Lasts), Count, Step + 1);
+        Busy -= Lanes.Plan[L] == Count;
+      }
+      Until = Lanes.Last[L] < Until ? Lanes.Last[L] : Until;
     }
+    ++Step;
   }
 }
 

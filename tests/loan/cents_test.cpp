@@ -359,6 +359,18 @@ TEST(Cents, EndsSideBySideAreTheEndsAlone) {
       {9000000000,  1000000,         7500000000, 480,       0,                 nullptr, 0,   FALSE}, // products near 2^53
       {9007199,     CENTS_APR_LIMIT, 7505999,    480,       0,                 nullptr, 0,   FALSE},
       {1,           0,               1,          1,         0,                 nullptr, 0,   FALSE},
+ // Owed at the steps' bound and one past it, the balance kept (interest
+  // equal to the payment) or repaid in one month.
+      {4913017774,  1000000,         4094181478, 480,       0,                 nullptr, 0,   FALSE},
+      {4913017775,  1000000,         4094181479, 480,       0,                 nullptr, 0,   FALSE},
+      {10795,       CENTS_APR_LIMIT, 8995833,    12,        0,                 nullptr, 0,   FALSE},
+      {10795,       CENTS_APR_LIMIT, 9006628,    12,        0,                 nullptr, 0,   FALSE},
+ // A balance that never falls, one that grows by a cent a month, and
+  // the longest terms, whose total interest is the longest sum.
+      {12000000,    1200,            12000,      360,       0,                 nullptr, 0,   FALSE},
+      {12000000,    1200,            11999,      360,       0,                 nullptr, 0,   FALSE},
+      {10000000,    1,               153,        65535,     0,                 nullptr, 0,   FALSE},
+      {10000000,    1,               100,        65535,     53,                nullptr, 0,   FALSE},
       {500,         6000,            1,          65535,     0,                 nullptr, 0,   FALSE},
       {-10000000,   6000,            59955,      360,       0,                 nullptr, 0,   FALSE},
       {10000000,    6000,            -59955,     360,       0,                 nullptr, 0,   FALSE},
