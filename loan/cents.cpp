@@ -6,6 +6,8 @@
 #include "loan/numtext.h"
 #include "loan/solver.h"
 
+#include <cmath>
+
 namespace {
 
 // Cents times thousandths of a percent per month: 1200 * 1000.
@@ -47,6 +49,24 @@ std::size_t FormatFixedUnits(CENTS Value, int Decimals, char *Out) {
 
 namespace {
 
+// The units that Value's text with Decimals decimals reads back as
+// (ReadFixedUnits of FormatFixed's text). Where the text is Value rounded
+// plainly, it is the sign, the units' digits, the point and the decimals,
+// which read back as the units, signed, when within Limit; the rest are
+// read from the text itself.
+BOOL ReadShownUnits(double Value, int Decimals, CENTS Limit, CENTS *Units) {
+  std::uint64_t Plain = 0;
+  if (FixedUnitsPlainly(Value, Decimals, &Plain)) {
+    if (Plain > (std::uint64_t)Limit)
+      return FALSE;
+    *Units = std::signbit(Value) ? -(CENTS)Plain : (CENTS)Plain;
+    return TRUE;
+  }
+  char Text[FIXED_TEXT_MAX];
+  FormatFixed(Value, Decimals, Text);
+  return ReadFixedUnits(Text, Decimals, Limit, Units);
+}
+
 // The payment that repays Balance over Months at APR, as the summary would
 // show it: the solver's payment rounded to its two-decimal text.
 BOOL RecastPayment(CENTS Balance, CENTS APR, LONG Months, CENTS *Payment) {
@@ -56,9 +76,7 @@ BOOL RecastPayment(CENTS Balance, CENTS APR, LONG Months, CENTS *Payment) {
   LOAN Loan = {ParseDouble(Principal, nullptr), ParseDouble(Rate, nullptr), (double)Months, 0.0, 0.0};
   if (Solve(SOLVE_PAYMENT, &Loan) != SOLVED_OK)
     return FALSE;
-  char Text[FIXED_TEXT_MAX];
-  FormatFixed(Loan.Payment, 2, Text);
-  return ReadFixedUnits(Text, 2, CENTS_LIMIT, Payment);
+  return ReadShownUnits(Loan.Payment, 2, CENTS_LIMIT, Payment);
 }
 
 // The extras of month Row beyond the monthly one.
@@ -199,20 +217,16 @@ CENTSRESULT ReadCentsLoan(const LOAN *Loan, LONG Rows, CENTSPLAN *Plan) {
   *Plan = CENTSPLAN{0, 0, 0, Rows, 0, nullptr, 0, FALSE};
   if (Rows <= 0)
     return CENTS_DONE;
-  char Text[FIXED_TEXT_MAX];
-  FormatFixed(Loan->Principal, 2, Text);
-  if (!ReadFixedUnits(Text, 2, CENTS_LIMIT, &Plan->Principal))
+  if (!ReadShownUnits(Loan->Principal, 2, CENTS_LIMIT, &Plan->Principal))
     return CENTS_PRINCIPAL_UNREADABLE;
   // What is owed is compared with what is paid, which a negative debt
   // always is below.
   if (Plan->Principal < 0)
     return CENTS_PRINCIPAL_NEGATIVE;
   Plan->fTermGoesOn = Loan->Months > (double)Rows;
-  FormatFixed(Loan->APR, 3, Text);
-  if (!ReadFixedUnits(Text, 3, CENTS_APR_LIMIT, &Plan->APR))
+  if (!ReadShownUnits(Loan->APR, 3, CENTS_APR_LIMIT, &Plan->APR))
     return CENTS_APR_UNREADABLE;
-  FormatFixed(Loan->Payment, 2, Text);
-  if (!ReadFixedUnits(Text, 2, CENTS_LIMIT, &Plan->Payment))
+  if (!ReadShownUnits(Loan->Payment, 2, CENTS_LIMIT, &Plan->Payment))
     return CENTS_PAYMENT_UNREADABLE;
   return CENTS_DONE;
 }

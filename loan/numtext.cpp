@@ -483,6 +483,18 @@ std::size_t FormatFixedField(double Value, int Decimals, char *Out, std::size_t 
   return FormatFixedFieldWith<Extended>(Value, Decimals, Out, Size);
 }
 
+bool FixedUnitsPlainly(double Value, int Decimals, std::uint64_t *Units) {
+  const double Magnitude = std::fabs(Value);
+  // The same choice of decimals as FormatFixedWith's.
+  if (Decimals == 2)
+    return RoundsPlainly<2>(Magnitude, *Units);
+  if (Decimals >= 3)
+    return RoundsPlainly<3>(Magnitude, *Units);
+  if (Decimals == 1)
+    return RoundsPlainly<1>(Magnitude, *Units);
+  return RoundsPlainly<0>(Magnitude, *Units);
+}
+
 std::size_t FormatInt(std::int32_t Value, int Width, char *Out) {
   Width = Width < 0 ? 0 : (Width > (int)INT_TEXT_MAX - 1 ? (int)INT_TEXT_MAX - 1 : Width);
   const std::uint32_t Magnitude = Value < 0 ? 0u - (std::uint32_t)Value : (std::uint32_t)Value;

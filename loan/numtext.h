@@ -33,6 +33,15 @@ std::size_t FormatFixed(double Value, int Decimals, char *Out);
 //   FormatFixedField(1e10, 2, Out, 8)   -> ""
 std::size_t FormatFixedField(double Value, int Decimals, char *Out, std::size_t Size);
 
+// The whole units of the last decimal that FormatFixed's text of Value
+// shows (its sign aside: the text has "-" when the sign bit is set), where
+// the text is Value rounded plainly to the nearest unit, as it is for most
+// amounts; FALSE for the values whose text only the formatter itself
+// tells (near a half unit, very large, not finite).
+//   FixedUnitsPlainly(-761.78, 2, &Units) -> TRUE, Units 76178
+//   FixedUnitsPlainly(0.125, 2, &Units)   -> FALSE
+bool FixedUnitsPlainly(double Value, int Decimals, std::uint64_t *Units);
+
 // FormatFixed and FormatFixedField in the extended arithmetic Ext (Ext80,
 // or X87 where the CPU has one; loan/extended.h), which the two above use
 // as Extended. For the tests and benchmarks that compare the arithmetics.

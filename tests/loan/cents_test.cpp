@@ -1,9 +1,11 @@
 #include "loan/cents.h"
+#include "loan/numtext.h"
 #include "loan/wide.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -415,3 +417,78 @@ TEST(Cents, NoTermNoRows) {
 }
 
 } // namespace
+
+namespace {
+
+// What a figure's text with Decimals decimals reads as.
+bool ReadText(double Value, int Decimals, CENTS Limit, CENTS *Units) {
+  char Out[FIXED_TEXT_MAX];
+  FormatFixed(Value, Decimals, Out);
+  return ReadFixedUnits(Out, Decimals, Limit, Units);
+}
+
+} // namespace
+
+// Each figure of a loan reads as its text does, whichever way it is taken:
+// amounts at the limits and just past them, at and beside half a cent, the
+// negative and the words, and random amounts and bits.
+TEST(Cents, ReadsEveryFigureAsItsTextReads) {
+  constexpr double INF = std::numeric_limits<double>::infinity();
+  std::vector<double> Values = {1e11,
+                                std::nextafter(1e11, INF),
+                                1e11 + 0.005,
+                                99999999999.995,
+                                99999999999.994,
+                                1e6,
+                                1000000.0005,
+                                1000000.0004,
+                                1000000.001,
+                                -0.0,
+                                -0.004,
+                                -0.005,
+                                0.005,
+                                0.015,
+                                2.675,
+                                0.0005,
+                                -1e-300,
+                                INF,
+                                -INF,
+                                std::nan(""),
+                                1e300,
+                                0x1p52 / 100,
+                                0x1p52 / 1000};
+  std::mt19937_64 Random(12);
+  for (int I = 0; I < 20000; ++I) {
+    double Cents = (double)(Random() % 20000000000000ull >> (Random() % 44)) / 100.0;
+    double Mils = (double)(Random() % 2000000000ull >> (Random() % 30)) / 1000.0;
+    std::uint64_t Bits = Random();
+    double Any;
+    std::memcpy(&Any, &Bits, sizeof Any);
+    Values.insert(Values.end(), {Cents, std::nextafter(Cents + 0.005, Random() % 2 == 0 ? INF : -INF), Mils,
+                                 Mils + 0.0005, -Cents, Any});
+  }
+  for (double Value : Values) {
+    SCOPED_TRACE(Value);
+    CENTSPLAN Plan;
+    CENTS Units = 0;
+    bool fRead = ReadText(Value, 2, CENTS_LIMIT, &Units);
+    LOAN Loan = {Value, 6, 360, 500, 0};
+    CENTSRESULT Result = ReadCentsLoan(&Loan, 360, &Plan);
+    EXPECT_EQ(Result, !fRead ? CENTS_PRINCIPAL_UNREADABLE : Units < 0 ? CENTS_PRINCIPAL_NEGATIVE : CENTS_DONE);
+    if (fRead) {
+      EXPECT_EQ(Plan.Principal, Units);
+    }
+    Loan = {1000, Value, 360, 500, 0};
+    fRead = ReadText(Value, 3, CENTS_APR_LIMIT, &Units);
+    EXPECT_EQ(ReadCentsLoan(&Loan, 360, &Plan), fRead ? CENTS_DONE : CENTS_APR_UNREADABLE);
+    if (fRead) {
+      EXPECT_EQ(Plan.APR, Units);
+    }
+    Loan = {1000, 6, 360, Value, 0};
+    fRead = ReadText(Value, 2, CENTS_LIMIT, &Units);
+    EXPECT_EQ(ReadCentsLoan(&Loan, 360, &Plan), fRead ? CENTS_DONE : CENTS_PAYMENT_UNREADABLE);
+    if (fRead) {
+      EXPECT_EQ(Plan.Payment, Units);
+    }
+  }
+}

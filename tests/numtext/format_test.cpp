@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -199,3 +203,78 @@ TEST(FormatInt, WritesEveryCountOfDigits) {
 }
 
 } // namespace
+
+namespace {
+
+// The text of Units units of the last of Decimals decimals, after "-" when
+// Negative.
+std::string UnitsText(std::uint64_t Units, int Decimals, bool Negative) {
+  std::string Digits = std::to_string(Units);
+  if (Decimals > 0) {
+    if (Digits.size() <= (std::size_t)Decimals)
+      Digits.insert(0, (std::size_t)Decimals + 1 - Digits.size(), '0');
+    Digits.insert(Digits.size() - (std::size_t)Decimals, ".");
+  }
+  return (Negative ? "-" : "") + Digits;
+}
+
+} // namespace
+
+// The plain units are what the text shows, for every value they are given
+// for; the ordinary amounts get them and the values near a half unit, the
+// largest and the words do not.
+TEST(FormatFixed, PlainUnitsAreTheTextsDigits) {
+  constexpr double INF = std::numeric_limits<double>::infinity();
+  static const struct {
+    double Value;
+    int Decimals;
+    bool fPlain;
+    std::uint64_t Units;
+  } Cases[] = {
+      {761.78,            2, true,  76178       },
+      {-761.78,           2, true,  76178       },
+      {3.875,             3, true,  3875        },
+      {100000.125,        2, false, 0           },
+      {0.125,             2, false, 0           },
+      {2.5,               0, false, 0           },
+      {-0.0,              2, true,  0           },
+      {0.004,             2, true,  0           },
+      {1e9,               2, true,  100000000000},
+      {0x1p52 / 100,      2, false, 0           },
+      {599.5505251527569, 2, true,  59955       },
+      {6.0625,            3, false, 0           },
+      {INF,               2, false, 0           },
+      {std::nan(""),      3, false, 0           },
+      {1e300,             2, false, 0           },
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Value);
+    std::uint64_t Units = 12345;
+    ASSERT_EQ(FixedUnitsPlainly(Case.Value, Case.Decimals, &Units), Case.fPlain);
+    if (Case.fPlain) {
+      EXPECT_EQ(Units, Case.Units);
+    }
+  }
+  // Amounts of every size at, near and between the half units, and random
+  // bits of every exponent, at every count of decimals.
+  std::mt19937_64 Random(5);
+  std::vector<double> Values;
+  for (int I = 0; I < 200000; ++I) {
+    double Whole = (double)(Random() % 100000000000000ull >> (Random() % 48));
+    double Half = (Whole + 0.5) / (double)(1 << (Random() % 12));
+    double Near = std::nextafter(Half, Random() % 2 == 0 ? INF : -INF);
+    std::uint64_t Bits = Random();
+    double Any;
+    std::memcpy(&Any, &Bits, sizeof Any);
+    Values.insert(Values.end(), {Half, Near, -Near, Whole / 1000.0, Any});
+  }
+  for (double Value : Values) {
+    for (int Decimals = 0; Decimals <= 3; ++Decimals) {
+      std::uint64_t Units = 0;
+      if (!FixedUnitsPlainly(Value, Decimals, &Units))
+        continue;
+      ASSERT_EQ(Fixed(Value, Decimals), UnitsText(Units, Decimals, std::signbit(Value)))
+          << Value << " with " << Decimals;
+    }
+  }
+}
