@@ -276,11 +276,27 @@ void Writer(BATCH *Batch) {
   }
 }
 
-// Reads chunk after chunk into free slots until the input ends.
+// Chunks the reader may fill for each worker it wakes. Waking a sleeping
+// worker costs the reader, the one thread every other waits for, about as
+// much as reading a chunk (far more in a virtual machine, where the
+// wake-up goes through the host): on every core it spent as long waking
+// the workers as reading. The worker woken takes the chunks filled before
+// it, or others take them as they finish theirs.
+constexpr std::size_t CHUNKS_A_WAKE = 4;
+
+// Reads chunk after chunk into free slots until the input ends. A chunk is
+// left for the next wake only while the line after it is already read,
+// so that no chunk waits behind input still to come.
 void ReadAll(BATCH *Batch) {
   std::unique_lock<std::mutex> Held(Batch->Lock);
+  std::size_t Unwoken = 0; // chunks filled since a worker was last woken
   for (;;) {
     SLOT *Slot = &Batch->Slots[Batch->Filled % Batch->SlotCount];
+    if (Slot->State != SLOT_FREE && Unwoken > 0) {
+      // The ring is full: the chunks that free it must be taken first.
+      Batch->WorkReady.notify_one();
+      Unwoken = 0;
+    }
     Batch->SlotFree.wait(Held, [Batch, Slot] { return Slot->State == SLOT_FREE || Batch->fStop; });
     if (Batch->fStop)
       return;
@@ -296,7 +312,10 @@ void ReadAll(BATCH *Batch) {
     Slot->State = SLOT_FILLED;
     ++Batch->Filled;
     Batch->Consumed = Slot->Consumed;
-    Batch->WorkReady.notify_one();
+    if (++Unwoken == CHUNKS_A_WAKE || !BatchReaderHasLine(&Batch->Reader)) {
+      Batch->WorkReady.notify_one();
+      Unwoken = 0;
+    }
   }
 }
 

@@ -75,24 +75,32 @@ void EndLine(BATCHREADER *Reader, BATCHCHUNK *Chunk) {
 }
 
 // Moves the unread lines of Raw into Chunk until it is full or Raw empty.
+// Whole lines that follow each other are copied together, once their run
+// ends.
 void TakeLines(BATCHREADER *Reader, BATCHCHUNK *Chunk) {
-  while (Reader->Start < Reader->End && Chunk->Lines < BATCH_CHUNK_LINES && Chunk->Length <= CHUNK_FULL) {
+  std::size_t RunStart = Reader->Start, RunLength = 0;
+  while (Reader->Start < Reader->End && Chunk->Lines < BATCH_CHUNK_LINES && Chunk->Length + RunLength <= CHUNK_FULL) {
     const char *From = Reader->Raw + Reader->Start;
     std::size_t Left = Reader->End - Reader->Start;
     const char *Feed = (const char *)std::memchr(From, '\n', Left);
     std::size_t Size = Feed ? (std::size_t)(Feed - From) : Left;
     if (Reader->PartLength == 0 && Feed && Size <= BATCH_LINE_MAX) {
-      // The usual case: a whole line straight into the chunk.
-      std::memcpy(Chunk->Bytes + Chunk->Length, From, Size + 1);
-      Chunk->Length += Size + 1;
+      // The usual case: a whole line, which joins the run.
+      RunLength += Size + 1;
       ++Chunk->Lines;
     } else {
+      std::memcpy(Chunk->Bytes + Chunk->Length, Reader->Raw + RunStart, RunLength);
+      Chunk->Length += RunLength;
+      RunLength = 0;
       KeepPart(Reader, From, Size);
       if (Feed)
         EndLine(Reader, Chunk);
+      RunStart = Reader->Start + Size + (Feed ? 1 : 0);
     }
     Reader->Start += Size + (Feed ? 1 : 0);
   }
+  std::memcpy(Chunk->Bytes + Chunk->Length, Reader->Raw + RunStart, RunLength);
+  Chunk->Length += RunLength;
 }
 
 } // namespace
@@ -125,4 +133,8 @@ void BatchReadChunk(BATCHREADER *Reader, BATCHCHUNK *Chunk) {
       return;
     Refill(Reader);
   }
+}
+
+BOOL BatchReaderHasLine(const BATCHREADER *Reader) {
+  return std::memchr(Reader->Raw + Reader->Start, '\n', Reader->End - Reader->Start) != nullptr;
 }

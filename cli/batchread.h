@@ -45,3 +45,7 @@ void BatchReaderOpen(BATCHREADER *Reader, int fd);
 // ended or failed (Reader->fEnd, Reader->Error). Waits for input only
 // while Chunk holds no line.
 void BatchReadChunk(BATCHREADER *Reader, BATCHCHUNK *Chunk);
+
+// Whether a whole line is read and not yet in a chunk: the next chunk then
+// has a line without waiting for input.
+BOOL BatchReaderHasLine(const BATCHREADER *Reader);

@@ -6,8 +6,10 @@
 
 #include <fcntl.h>
 #include <fstream>
+#include <poll.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -68,6 +70,77 @@ TEST(KorvaneStreams, ANonBlockingInputFedSlowlyGivesEveryRow) {
     EXPECT_EQ(Trickled.Exit, 0);
     EXPECT_EQ(Trickled.Err, "");
     EXPECT_TRUE(Trickled.Out == FromFile.Out);
+  }
+}
+
+// Reads Fd until it has given Want line feeds or Seconds have passed;
+// returns the line feeds read.
+int ReadLineFeeds(int Fd, int Want, int Seconds) {
+  int Feeds = 0;
+  char Buffer[65536];
+  for (int Waited = 0; Feeds < Want && Waited < Seconds * 10;) {
+    struct pollfd Poll = {Fd, POLLIN, 0};
+    if (poll(&Poll, 1, 100) <= 0) {
+      ++Waited;
+      continue;
+    }
+    ssize_t Got = read(Fd, Buffer, sizeof Buffer);
+    if (Got <= 0)
+      break;
+    for (ssize_t I = 0; I < Got; ++I)
+      Feeds += Buffer[I] == '\n';
+  }
+  return Feeds;
+}
+
+// Input that comes in bursts, as from a program that works between them:
+// the rows of every line of a burst come out before the next burst is sent,
+// however many chunks the burst fills and however many workers there are.
+TEST(KorvaneStreams, RowsOfABurstComeOutBeforeTheNextBurst) {
+  constexpr int BURST = 2500;
+  for (const char *Jobs : {"1", "4"}) {
+    SCOPED_TRACE(std::string(Jobs) + " jobs");
+    int In[2], Out[2];
+    ASSERT_EQ(pipe(In), 0);
+    ASSERT_EQ(pipe(Out), 0);
+    const std::string Program = KORVANE_CLI;
+    const std::vector<std::string> Args = {"--batch", "-", "--first-payment", "2025-02", "--jobs", Jobs};
+    std::vector<char *> Argv = ProgramArgv(Program, Args);
+    pid_t Child = fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+      // Moved above the standard streams first: a test run without them
+      // may have been given them as the pipes' ends.
+      const int From = fcntl(In[0], F_DUPFD, 10), To = fcntl(Out[1], F_DUPFD, 10);
+      close(In[0]);
+      close(In[1]);
+      close(Out[0]);
+      close(Out[1]);
+      dup2(From, STDIN_FILENO);
+      dup2(To, STDOUT_FILENO);
+      close(From);
+      close(To);
+      execv(Argv[0], Argv.data());
+      _exit(127);
+    }
+    close(In[0]);
+    close(Out[1]);
+    // A first line alone, whose row leaves the workers with nothing to
+    // do; then a burst of several chunks; then a last line.
+    std::string Bursts[3] = {"principal,apr,months\n1000,5,12\n", "", "2000,5,12\n"};
+    for (int I = 0; I < BURST; ++I)
+      Bursts[1] += std::to_string(1000 + I) + ",5,12\n";
+    const int Rows[3] = {2, BURST, 1};
+    for (int B = 0; B < 3; ++B) {
+      ASSERT_EQ(write(In[1], Bursts[B].data(), Bursts[B].size()), (ssize_t)Bursts[B].size());
+      if (B == 2)
+        close(In[1]);
+      EXPECT_EQ(ReadLineFeeds(Out[0], Rows[B], 20), Rows[B]) << "burst " << B;
+    }
+    close(Out[0]);
+    int Status = 0;
+    ASSERT_EQ(waitpid(Child, &Status, 0), Child);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
   }
 }
 
