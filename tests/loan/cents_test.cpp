@@ -38,6 +38,39 @@ std::vector<std::string> Texts(const CENTSROW &Row) {
           Text(Row.Remaining), Text(Row.TotalInterest), Text(Row.Extra)};
 }
 
+// Units as their text by plain decimal arithmetic: the digits of the
+// magnitude, zeros in front to one before the point, the sign.
+std::string UnitsText(CENTS Value, int Decimals) {
+  const std::uint64_t Size = Value < 0 ? 0 - (std::uint64_t)Value : (std::uint64_t)Value;
+  std::string Digits = std::to_string(Size);
+  if (Digits.size() <= (std::size_t)Decimals)
+    Digits.insert(0, (std::size_t)Decimals + 1 - Digits.size(), '0');
+  Digits.insert(Digits.size() - (std::size_t)Decimals, ".");
+  return (Value < 0 ? "-" : "") + Digits;
+}
+
+// Every count of digits, either side of each power of ten (the short
+// amounts' digit writer below 10^9, the digit loop above), both signs and
+// the ends of the range.
+TEST(Cents, WritesUnitsOfEveryLength) {
+  std::vector<CENTS> Values = {0, std::numeric_limits<CENTS>::max(), std::numeric_limits<CENTS>::min()};
+  for (CENTS Power = 1; Power <= std::numeric_limits<CENTS>::max() / 10; Power *= 10)
+    for (CENTS Near : {Power - 1, Power, Power + 1, 3 * Power + 7})
+      Values.insert(Values.end(), {Near, -Near});
+  std::mt19937_64 Random(4);
+  for (int I = 0; I < 20000; ++I)
+    Values.push_back((CENTS)(Random() >> (Random() % 64)) * (I % 2 ? 1 : -1));
+  for (int Decimals = 1; Decimals <= 3; ++Decimals) {
+    for (CENTS Value : Values) {
+      char Out[CENTS_TEXT_MAX];
+      const std::size_t Length = FormatFixedUnits(Value, Decimals, Out);
+      const std::string Want = UnitsText(Value, Decimals);
+      ASSERT_EQ(std::string(Out), Want) << Value << ", " << Decimals << " decimals";
+      ASSERT_EQ(Length, Want.size());
+    }
+  }
+}
+
 TEST(Cents, ReadsOnlyFixedTextsOfTheirDecimals) {
   static const struct {
     const char *Text;
