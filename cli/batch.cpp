@@ -201,7 +201,7 @@ BOOL WriteChunk(BATCH *Batch, SLOT *Slot) {
     for (std::size_t I = 0; I < Count; ++I)
       OutputWrite(&Batch->Output, Slot->pOut, FormatBatchResult(&Scratch->Loans[I], Batch->Format, Slot->pOut));
   } else {
-    OutputWrite(&Batch->Output, Slot->pOut, Slot->OutLength);
+    OutputWriteBlock(&Batch->Output, Slot->pOut, Slot->OutLength);
   }
   OutputFlush(&Batch->Output);
   Batch->Loans += Slot->Loans;

@@ -8,15 +8,20 @@
 
 namespace {
 
-void Flush(OUTPUT *Output) {
-  if (!Output->fFailed && Output->Length > 0) {
-    if (Output->fd < 0) {
-      Output->fFailed = !SavedFileWrite(&Output->File, Output->Buffer, Output->Length);
-    } else {
-      Output->Error = WriteAll(Output->fd, Output->Buffer, Output->Length, -1);
-      Output->fFailed = Output->Error != 0;
-    }
+// Writes Size bytes to the destination unless the output has failed.
+void WriteOut(OUTPUT *Output, const char *Bytes, std::size_t Size) {
+  if (Output->fFailed || Size == 0)
+    return;
+  if (Output->fd < 0) {
+    Output->fFailed = !SavedFileWrite(&Output->File, Bytes, Size);
+  } else {
+    Output->Error = WriteAll(Output->fd, Bytes, Size, -1);
+    Output->fFailed = Output->Error != 0;
   }
+}
+
+void Flush(OUTPUT *Output) {
+  WriteOut(Output, Output->Buffer, Output->Length);
   Output->Length = 0;
 }
 
@@ -60,6 +65,11 @@ void OutputWrite(OUTPUT *Output, const char *Bytes, std::size_t Size) {
     Bytes += Part;
     Size -= Part;
   }
+}
+
+void OutputWriteBlock(OUTPUT *Output, const char *Bytes, std::size_t Size) {
+  Flush(Output);
+  WriteOut(Output, Bytes, Size);
 }
 
 void PutInOutput(void *Output, const char *Bytes, std::size_t Size) {

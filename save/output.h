@@ -33,6 +33,12 @@ void OutputOpenDescriptor(OUTPUT *Output, int Fd);
 // Appends Size bytes; a failure shows at OutputClose.
 void OutputWrite(OUTPUT *Output, const char *Bytes, std::size_t Size);
 
+// Writes what is gathered, then Size bytes already in one block, as they
+// are: a batch's rows of a chunk, which the buffer would only copy again
+// (into a pipe that copy alone slowed the batch). A failure shows at
+// OutputClose.
+void OutputWriteBlock(OUTPUT *Output, const char *Bytes, std::size_t Size);
+
 // OutputWrite as a PUTBYTES for the writers of report/: Output is an OUTPUT.
 void PutInOutput(void *Output, const char *Bytes, std::size_t Size);
 
