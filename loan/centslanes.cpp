@@ -21,43 +21,31 @@ typedef double VDOUBLE4 __attribute__((vector_size(32)));
 typedef double VDOUBLE8 __attribute__((vector_size(64)));
 #endif
 
-// Cents times thousandths of a percent per month, and half of it.
+// Cents times thousandths of a percent per month.
 constexpr double DIVISOR = 1200000.0;
-constexpr double HALF = 600000.0;
-constexpr double TWO_53 = 9007199254740992.0;
 // Adding and taking away 2^52 rounds a double from 0 to 2^51 to an integer.
 constexpr double ROUNDER = 4503599627370496.0;
-// The bits of 1.0.
-constexpr std::int64_t ONE_BITS = 0x3ff0000000000000;
-
-// The largest balance whose month the steps take exactly: what is owed
-// after its interest must stay within CENTS_LIMIT (beyond, the schedule
-// leaves the range, which CentsScheduleEnd says), and Balance * APR with
-// one and a half divisors must stay below 2^53.
-double LaneLimit(CENTS APR) {
-  double Limit = (double)CENTS_LIMIT;
-  if (APR > 0) {
-    double Exact = (double)(((std::int64_t)TWO_53 - 3 * (std::int64_t)HALF) / APR);
-    Limit = Exact < Limit ? Exact : Limit;
-  }
-  return Limit;
-}
+// Every product of a balance and an APR the steps take is below it: 2^50.
+constexpr std::int64_t PRODUCT_LIMIT = std::int64_t(1) << 50;
 
 // Whether a plan can run in a lane: an ordinary loan of positive figures
-// whose balance never grows, and whose first month the steps take. The
+// whose balance never grows, and whose every month the steps take. The
 // interest is floor((Balance * APR + D / 2) / D), never smaller for a
 // smaller balance; so where the first month's interest is at most what is
 // paid a month, the next balance is at most the principal, its interest at
 // most the first, and so on: no balance is above the principal and nothing
-// owed above the first month's, which LaneLimit bounds. The steps then
-// need no bound of their own.
+// owed above the first month's. What the steps need then holds for every
+// month when it holds for the principal, and the range for the first
+// month's owed.
 bool FitsLane(const CENTSPLAN *Plan) {
   if (Plan->OnceCount != 0 || Plan->fTermGoesOn || Plan->Rows <= 0 || Plan->Rows > SCHEDULE_ROWS_MAX ||
       Plan->Principal <= 0 || Plan->APR < 0 || Plan->APR > CENTS_APR_LIMIT || Plan->Payment <= 0 ||
       Plan->Payment > CENTS_LIMIT || Plan->Every < 0 || Plan->Every > CENTS_LIMIT || Plan->Principal > CENTS_LIMIT)
     return false;
+  if (Plan->APR > 0 && Plan->Principal > (PRODUCT_LIMIT - 1) / Plan->APR)
+    return false;
   CENTS Interest = MonthInterestCents(Plan->Principal, Plan->APR);
-  return Interest <= Plan->Payment + Plan->Every && (double)(Plan->Principal + Interest) <= LaneLimit(Plan->APR);
+  return Interest <= Plan->Payment + Plan->Every && Plan->Principal + Interest <= CENTS_LIMIT;
 }
 
 // The lanes in vectors of V: lane L is element L % WIDTH of vector
@@ -86,25 +74,42 @@ template <typename V> void Set(V *Figure, std::size_t L, double Value) {
   Figure[L / LANESOF<V>::WIDTH][L % LANESOF<V>::WIDTH] = Value;
 }
 
-// Next, the balance after one month of Balance at APR paying Paid. Where
-// Balance * APR + HALF = Y is below 2^53 - D (D the divisor; FitsLane
-// keeps it so), each step is exact but the one product with the
-// reciprocal: Y * (1/D) lies within 2^-51 Y/D < 2^-18 of Y / D, so the
-// integer Q nearest it is within 1/2 + 2^-18 of Y / D, and floor(Y / D) is
-// Q or Q - 1. Q * D < Y + D < 2^53 is exact, so is the rest Y - Q * D, and
-// its sign tells the two apart: the interest is floor((Balance * APR + D /
-// 2) / D), MonthInterestCents's. Balance - Paid, and that plus the
-// interest, are integers below 2^53 in size, so exact as well. A fused
+// Next, the balance after one month of Balance (above 0) at APR paying
+// Paid, where Balance * APR is below 2^50 (FitsLane keeps it so). With
+// Balance * APR = M D + S (D the divisor, 0 <= S < D) the interest is M,
+// or M + 1 when S is at least D / 2 (MonthInterestCents's
+// floor((Balance * APR + D / 2) / D)): the integer nearest T = (Balance *
+// APR + 1/2) / D = M + (S + 1/2) / D, which lies at least 1/2D from any
+// half. Balance * APR and the added half are exact below 2^52; the
+// reciprocal and its product round once each, by 2^-53 at most, so Z lies
+// within T 2^-52 (1 + 2^-54) of T, and as T is below 2^50 / D that is
+// less than 1/4D: Z rounded to the nearest integer (below 2^51, so by
+// ROUNDER) is the interest. The balance less what is paid, and that plus
+// the interest, are integers below 2^53 in size, so exact as well. A fused
 // multiply-add anywhere here only leaves out a rounding and keeps this so.
 template <typename V>
 __attribute__((always_inline)) inline void MonthStep(const V &Balance, const V &APR, const V &Paid, V *Next) {
-  V Y = Balance * APR + HALF;
-  V Q = (Y * (1.0 / DIVISOR) + ROUNDER) - ROUNDER;
-  V Rest = Y - Q * DIVISOR;
-  // A true comparison is all ones: with the bits of 1.0 kept, it takes
-  // one away.
-  *Next = ((Balance - Paid) + Q) - (V)((Rest < 0.0) & ONE_BITS);
+  V Z = (Balance * APR + 0.5) * (1.0 / DIVISOR);
+  *Next = (Balance - Paid) + ((Z + ROUNDER) - ROUNDER);
 }
+
+// Whether any lane of X owes nothing, halving the vector down to one
+// comparison.
+__attribute__((always_inline)) inline bool AnyOwesNothing(const VDOUBLE2 &X) {
+  return (X[0] < X[1] ? X[0] : X[1]) <= 0.0;
+}
+
+#ifdef CENTS_WIDE_LANES
+__attribute__((always_inline)) inline bool AnyOwesNothing(const VDOUBLE4 &X) {
+  VDOUBLE2 Low = __builtin_shufflevector(X, X, 0, 1), High = __builtin_shufflevector(X, X, 2, 3);
+  return AnyOwesNothing(Low < High ? Low : High);
+}
+
+__attribute__((always_inline)) inline bool AnyOwesNothing(const VDOUBLE8 &X) {
+  VDOUBLE4 Low = __builtin_shufflevector(X, X, 0, 1, 2, 3), High = __builtin_shufflevector(X, X, 4, 5, 6, 7);
+  return AnyOwesNothing(Low < High ? Low : High);
+}
+#endif
 
 // Runs every lane's months from step Step on, until the month after which
 // a lane owes nothing or step Until, the next end of a term; returns that
@@ -123,15 +128,19 @@ __attribute__((always_inline)) inline std::int64_t RunMonths(LANESOF<V> *Lanes, 
 #pragma GCC unroll 64
     for (std::size_t I = 0; I < VECTORS; ++I)
       MonthStep(Balance[I], Lanes->APR[I], Lanes->Paid[I], &Next[I]);
-    V Least = Next[0];
+    // The least balance of all, in a tree, so that the test waits for
+    // few steps.
+    V Least[VECTORS];
 #pragma GCC unroll 64
-    for (std::size_t I = 1; I < VECTORS; ++I)
-      Least = Least < Next[I] ? Least : Next[I];
-    bool fEnds = Step == Until;
-#pragma GCC unroll 16
-    for (std::size_t W = 0; W < LANESOF<V>::WIDTH; ++W)
-      fEnds |= Least[W] <= 0.0;
-    if (fEnds) {
+    for (std::size_t I = 0; I < VECTORS; ++I)
+      Least[I] = Next[I];
+#pragma GCC unroll 8
+    for (std::size_t Span = VECTORS / 2; Span > 0; Span /= 2) {
+#pragma GCC unroll 64
+      for (std::size_t I = 0; I < Span; ++I)
+        Least[I] = Least[I] < Least[I + Span] ? Least[I] : Least[I + Span];
+    }
+    if (AnyOwesNothing(Least[0]) || Step == Until) {
 #pragma GCC unroll 64
       for (std::size_t I = 0; I < VECTORS; ++I) {
         Lanes->Before[I] = Balance[I];
@@ -213,14 +222,28 @@ __attribute__((always_inline)) inline void EndsInLanes(const CENTSPLAN *Plans, s
   }
   while (Busy > 0) {
     Step = RunMonths(&Lanes, Step, Until);
-    Until = INT64_MAX;
-    for (std::size_t L = 0; L < LANES; ++L) {
-      if (Lanes.Plan[L] != Count && (Get(Lanes.Balance, L) <= 0.0 || Lanes.Last[L] == Step)) {
-        Finish(&Lanes, L, Step, Plans, Results, Counts, Lasts);
-        Load(&Lanes, L, Plans, NextLanePlan(Plans, Count, &Next, Results, Counts, Lasts), Count, Step + 1);
-        Busy -= Lanes.Plan[L] == Count;
+    // A term's end may end a lane of any vector; a repaid balance only
+    // those of a vector that has one. The ends of terms are looked for
+    // again only after one: a lane repaid before its term's end leaves
+    // Until early, which costs one look and misses nothing.
+    bool fTermEnds = Step == Until;
+    if (fTermEnds)
+      Until = INT64_MAX;
+    for (std::size_t I = 0; I < LANESOF<V>::VECTORS; ++I) {
+      if (!fTermEnds && !AnyOwesNothing(Lanes.Balance[I]))
+        continue;
+      for (std::size_t L = I * LANESOF<V>::WIDTH; L < (I + 1) * LANESOF<V>::WIDTH; ++L) {
+        if (Lanes.Plan[L] != Count && (Get(Lanes.Balance, L) <= 0.0 || Lanes.Last[L] == Step)) {
+          Finish(&Lanes, L, Step, Plans, Results, Counts, Lasts);
+          Load(&Lanes, L, Plans, NextLanePlan(Plans, Count, &Next, Results, Counts, Lasts), Count, Step + 1);
+          Busy -= Lanes.Plan[L] == Count;
+          Until = Lanes.Last[L] < Until ? Lanes.Last[L] : Until;
+        }
       }
-      Until = Lanes.Last[L] < Until ? Lanes.Last[L] : Until;
+    }
+    if (fTermEnds) {
+      for (std::size_t L = 0; L < LANES; ++L)
+        Until = Lanes.Last[L] < Until ? Lanes.Last[L] : Until;
     }
     ++Step;
   }

@@ -376,44 +376,42 @@ TEST(Cents, ATermPastTheRowsEndsOwing) {
 }
 
 // Many schedules at once end as each ends alone: the plans of the test
-// above, the edges of the side-by-side steps (an APR whose product nears
-// 2^53, a debt that leaves the range, a term of one month, figures the
-// steps leave alone) and 40,000 mixed loans, in one call so that their
+// above, the edges of the side-by-side steps (a balance times the APR at
+// their bound of 2^50, a tie at half a cent, a debt that leaves the range
+// or grows, a term of one month, figures the steps leave alone) and 40,000 mixed loans, in one call so that their
 // lanes end and refill at different months.
 TEST(Cents, EndsSideBySideAreTheEndsAlone) {
   static const CENTSEXTRA Once[] = {
       {3, 250000}
   };
   std::vector<CENTSPLAN> Plans = {
-      {16200000,    3875,            76178,      360,       0,                 nullptr, 0,   FALSE},
-      {10000000,    6000,            59955,      360,       10000,             Once,    1,   TRUE },
-      {100000,      12000,           1000,       3,         0,                 nullptr, 0,   FALSE},
-      {100000,      6000,            1000,       0,         0,                 nullptr, 0,   FALSE},
-      {CENTS_LIMIT, CENTS_APR_LIMIT, 0,          12,        0,                 nullptr, 0,   FALSE},
-      {CENTS_LIMIT, 1000,            1,          480,       0,                 nullptr, 0,   FALSE}, // grows out of range
-      {9000000000,  1000000,         7500000000, 480,       0,                 nullptr, 0,   FALSE}, // products near 2^53
-      {9007199,     CENTS_APR_LIMIT, 7505999,    480,       0,                 nullptr, 0,   FALSE},
-      {1,           0,               1,          1,         0,                 nullptr, 0,   FALSE},
- // Owed at the steps' bound and one past it, the balance kept (interest
-  // equal to the payment) or repaid in one month.
-      {4913017774,  1000000,         4094181478, 480,       0,                 nullptr, 0,   FALSE},
-      {4913017775,  1000000,         4094181479, 480,       0,                 nullptr, 0,   FALSE},
-      {10795,       CENTS_APR_LIMIT, 8995833,    12,        0,                 nullptr, 0,   FALSE},
-      {10795,       CENTS_APR_LIMIT, 9006628,    12,        0,                 nullptr, 0,   FALSE},
- // A balance that never falls, one that grows by a cent a month, and
-  // the longest terms, whose total interest is the longest sum.
-      {12000000,    1200,            12000,      360,       0,                 nullptr, 0,   FALSE},
-      {12000000,    1200,            11999,      360,       0,                 nullptr, 0,   FALSE},
-      {10000000,    1,               153,        65535,     0,                 nullptr, 0,   FALSE},
-      {10000000,    1,               100,        65535,     53,                nullptr, 0,   FALSE},
-      {500,         6000,            1,          65535,     0,                 nullptr, 0,   FALSE},
-      {-10000000,   6000,            59955,      360,       0,                 nullptr, 0,   FALSE},
-      {10000000,    6000,            -59955,     360,       0,                 nullptr, 0,   FALSE},
-      {10000000,    -6000,           59955,      360,       0,                 nullptr, 0,   FALSE},
-      {0,           6000,            59955,      360,       0,                 nullptr, 0,   FALSE},
-      {10000000,    6000,            0,          360,       5000,              nullptr, 0,   FALSE},
-      {10000000,    0,               1,          65535,     0,                 nullptr, 0,   FALSE, TRUE}, // the term goes on
-      {10000000,           6000,                   59900,               360, 150, nullptr,     0, FALSE}, // the last month's rest
+      {16200000,     3875,            76178,      360,        0,                 nullptr, 0,   FALSE},
+      {10000000,     6000,            59955,      360,        10000,             Once,    1,   TRUE },
+      {100000,       12000,           1000,       3,          0,                 nullptr, 0,   FALSE},
+      {100000,       6000,            1000,       0,          0,                 nullptr, 0,   FALSE},
+      {CENTS_LIMIT,  CENTS_APR_LIMIT, 0,          12,         0,                 nullptr, 0,   FALSE},
+      {CENTS_LIMIT,  1000,            1,          480,        0,                 nullptr, 0,   FALSE}, // grows out of range
+      {9000000000,   1000000,         7500000000, 480,        0,                 nullptr, 0,   FALSE}, // products near 2^53
+      {9007199,      CENTS_APR_LIMIT, 7505999,    480,        0,                 nullptr, 0,   FALSE},
+      {1,            0,               1,          1,          0,                 nullptr, 0,   FALSE},
+      {1125899906,   1000000,         938249922,  480,        0,                 nullptr, 0,   FALSE}, // balance times APR just below 2^50
+      {1125899907,   1000000,         938249923,  480,        0,                 nullptr, 0,   FALSE}, // and just above
+      {1125899,      CENTS_APR_LIMIT, 938249167,  12,         0,                 nullptr, 0,   FALSE},
+      {1125899,      CENTS_APR_LIMIT, 939375066,  12,         0,                 nullptr, 0,   FALSE}, // repaid in one month
+      {187649984473, 6000,            938249922,  360,        0,                 nullptr, 0,   FALSE},
+      {100,          6000,            1,          360,        0,                 nullptr, 0,   FALSE}, // interest of exactly half a cent
+      {12000000,     1200,            12000,      360,        0,                 nullptr, 0,   FALSE}, // a balance that never falls
+      {12000000,     1200,            11999,      360,        0,                 nullptr, 0,   FALSE}, // one that grows a cent a month
+      {10000000,     1,               153,        65535,      0,                 nullptr, 0,   FALSE}, // the longest term's total interest
+      {10000000,     1,               100,        65535,      53,                nullptr, 0,   FALSE},
+      {500,          6000,            1,          65535,      0,                 nullptr, 0,   FALSE},
+      {-10000000,    6000,            59955,      360,        0,                 nullptr, 0,   FALSE},
+      {10000000,     6000,            -59955,     360,        0,                 nullptr, 0,   FALSE},
+      {10000000,     -6000,           59955,      360,        0,                 nullptr, 0,   FALSE},
+      {0,            6000,            59955,      360,        0,                 nullptr, 0,   FALSE},
+      {10000000,     6000,            0,          360,        5000,              nullptr, 0,   FALSE},
+      {10000000,     0,               1,          65535,      0,                 nullptr, 0,   FALSE, TRUE}, // the term goes on
+      {10000000,            6000,                    59900,               360, 150, nullptr,     0, FALSE}, // the last month's rest
   };
   std::mt19937_64 Random(27);
   for (int I = 0; I < 40000; ++I) {
