@@ -130,7 +130,7 @@ CENTSRESULT CentsScheduleEnd(const CENTSPLAN *Plan, LONG *Count, CENTSROW *Last)
 
 // The ends of Count schedules at once, each the same as CentsScheduleEnd
 // of Plans[I] gives: Results[I], Counts[I] and Lasts[I]. Ordinary loans
-// (no one-off extras) run side by side, which takes a batch's months
-// several at a time; the rest, and any month the side-by-side steps cannot
-// take exactly, run one by one.
+// (no one-off extras) whose balance never grows run side by side, which
+// takes a batch's months several at a time; the rest, and the loans too
+// large for the side-by-side steps to take exactly, run one by one.
 void CentsScheduleEnds(const CENTSPLAN *Plans, std::size_t Count, CENTSRESULT *Results, LONG *Counts, CENTSROW *Lasts);
