@@ -132,11 +132,17 @@ inline constexpr std::array<double, 23> DOUBLE_POWERS = PowersOfTen<double, 23>(
 // exponent -(N + e) is not negative, since q < 2^53 / 10^N); |R| is at most
 // 5^N / 2 < 2^51, so its low 64 bits give it whole. Where 2048 |R| reaches
 // 1023 * 5^N the extended division decides; no other quotient needs it.
+// Over 10^0 to 10^4 none comes that near: x lies (5^N - 2 |R|) / (2 5^N)
+// units from the midpoint, and 5^N - 2 |R| is odd, so at least 1; that is
+// at least 1 / 1250 of a unit, beyond the 1 / 2048 that decides. The
+// amounts people type, with up to four decimals, so need no R.
 template <class Ext> constexpr double IntegerOverPow10(std::uint64_t Integer, int N) {
 #if FLT_EVAL_METHOD == 0
   if constexpr (std::is_same_v<Ext, Ext80>) {
     if (Integer < std::uint64_t(1) << 53 && N < (int)FIVES.size()) {
       const double Quotient = (double)Integer / DOUBLE_POWERS[N];
+      if (N <= 4)
+        return Quotient;
       const std::uint64_t Bits = std::bit_cast<std::uint64_t>(Quotient);
       const std::uint64_t M = (Bits & ((std::uint64_t(1) << 52) - 1)) | std::uint64_t(1) << 52;
       const int Shift = -(N + (int)(Bits >> 52) - 1075);
