@@ -83,13 +83,6 @@ int BuildFullRows(const MORT *Mort, const LOAN *Loan, CDATE Start, LONG Count, D
   Document->Loan = *Loan;
   Document->Start = Start;
   Document->RowCount = Count;
-  // JSON's head names the total first; the rows built a block at a time
-  // would be built twice to find it, so it is summed without their texts.
-  if (Count > 0)
-    FormatFixedField(ScheduleTotal(Loan, Count), 2, Document->szTotal, sizeof Document->szTotal);
-  else
-    CopyText(Document->szTotal, "0.00");
-  Document->Head.pszTotal = Document->szTotal;
   const MORTRECORD *First = StartBuiltRows(Document);
   Document->Rows = TableRowSource(&Document->TableState, First, NextBuiltRow, Document, Mort->MonthName);
   Document->TableRewind = Document->Rows.Rewind;
@@ -260,9 +253,6 @@ int BuildYearRows(CDATE Start, LONG Count, DOCUMENT *Document) {
   if (!SumYears(&Document->Rows, Start, Document->Years, &Years, Bad))
     return Refuse("a yearly sum needs figures within plus or minus 100000000000.00", Bad);
   Document->Rows = YearRowSource(&Document->YearState, Document->Years, Years);
-  // The years are summed in cents and kept whole; JSON reads its total
-  // from their last row.
-  Document->Head.pszTotal = nullptr;
   return STATUS_DONE;
 }
 
@@ -275,7 +265,17 @@ void WriteCsvDocument(OUTPUT *Output, DOCUMENT *Document) {
 }
 
 void WriteJsonDocument(OUTPUT *Output, DOCUMENT *Document) {
-  WriteJsonRows(&Document->Head, &Document->Rows, PutInOutput, Output);
+  // JSON's head names the total first. The full schedule's months, built a
+  // block at a time, would be built twice to find it, so it is summed
+  // without their texts and written as their last cell is; the other rows
+  // are kept whole, and JSON reads it from them.
+  SCHEDULEHEAD Head = Document->Head;
+  char Total[CCH_MONEY];
+  if (Document->Records && !Document->Years) {
+    FormatFixedField(ScheduleTotal(&Document->Loan, Document->RowCount), 2, Total, sizeof Total);
+    Head.pszTotal = Total;
+  }
+  WriteJsonRows(&Head, &Document->Rows, PutInOutput, Output);
 }
 
 // A chart is drawn from all rows at once, not a row at a time.

@@ -19,7 +19,6 @@
 typedef struct _DOCUMENT {
   SCHEDULEHEAD Head;
   char szExtras[REPORT_EXTRAS_MAX]; // the head's extras line, when it has one
-  char szTotal[CCH_MONEY];          // the full schedule's total interest, as its last row's cell reads
   ROWSOURCE Rows;                   // what every format writes
   CSVDIALECT Csv;                   // the semicolon dialect with --decimal-comma
   // What the rows are read from, owned; the states the sources read with.
