@@ -23,47 +23,21 @@ CENTS Magnitude(CENTS Value) {
   return Value < 0 ? -Value : Value;
 }
 
-// Units below 10^9, which nearly every amount is, written by the digit
-// writer with the point placed.
-template <int Decimals> std::size_t PutSmallUnits(std::uint32_t Units, bool fNegative, char *Out) {
-  std::size_t Length = 0;
-  if (fNegative)
-    Out[Length++] = '-';
-  Length += digits::PutPointed<Decimals>(Units, Out + Length);
-  Out[Length] = '\0';
-  return Length;
-}
-
 } // namespace
 
 std::size_t FormatFixedUnits(CENTS Value, int Decimals, char *Out) {
-  const std::uint64_t Size = Value < 0 ? 0 - (std::uint64_t)Value : (std::uint64_t)Value;
-  if (Size < 1000000000) {
-    if (Decimals == 2)
-      return PutSmallUnits<2>((std::uint32_t)Size, Value < 0, Out);
-    if (Decimals == 3)
-      return PutSmallUnits<3>((std::uint32_t)Size, Value < 0, Out);
-    if (Decimals == 1)
-      return PutSmallUnits<1>((std::uint32_t)Size, Value < 0, Out);
-  }
-  char Digits[CENTS_TEXT_MAX];
-  std::size_t Count = 0;
-  // Negated digit by digit, so that the most negative value needs no
+  // The magnitude unsigned, so that the most negative value needs no
   // negation of its own.
-  bool fNegative = Value < 0;
-  do {
-    CENTS Digit = Value % 10;
-    Digits[Count++] = (char)('0' + (Digit < 0 ? -Digit : Digit));
-    Value /= 10;
-  } while (Value != 0 || Count <= (std::size_t)Decimals);
+  const std::uint64_t Size = Value < 0 ? 0 - (std::uint64_t)Value : (std::uint64_t)Value;
   std::size_t Length = 0;
-  if (fNegative)
+  if (Value < 0)
     Out[Length++] = '-';
-  while (Count > 0) {
-    if (Count == (std::size_t)Decimals)
-      Out[Length++] = '.';
-    Out[Length++] = Digits[--Count];
-  }
+  if (Decimals == 2)
+    Length += digits::PutUnits<2>(Size, Out + Length);
+  else if (Decimals == 3)
+    Length += digits::PutUnits<3>(Size, Out + Length);
+  else
+    Length += digits::PutUnits<1>(Size, Out + Length);
   Out[Length] = '\0';
   return Length;
 }

@@ -174,4 +174,31 @@ inline std::size_t PutDigits(std::uint64_t V, char *Out) {
   return V < 1000000000 ? PutPointed<0>((std::uint32_t)V, Out) : PutLong(V, Out);
 }
 
+// Units of 10^-Decimals (0 to 3) as their digits with the point before
+// the last Decimals of them and at least one digit before it, at Out, no
+// terminator; returns the length. Below 10^9 in one pass, else the whole
+// part and then the decimals.
+//   PutUnits<2>(46416298, Out) -> "464162.98"     PutUnits<3>(5, Out) -> "0.005"
+template <int Decimals> inline std::size_t PutUnits(std::uint64_t Units, char *Out) {
+  if (Units < 1000000000)
+    return PutPointed<Decimals>((std::uint32_t)Units, Out);
+  if constexpr (Decimals == 0) {
+    return PutDigits(Units, Out);
+  } else {
+    const std::uint64_t Integer = Units / POW10[Decimals];
+    const unsigned Fraction = (unsigned)(Units - Integer * POW10[Decimals]);
+    char *Point = Out + PutDigits(Integer, Out);
+    *Point = '.';
+    if constexpr (Decimals == 1) {
+      Point[1] = (char)('0' + Fraction);
+    } else if constexpr (Decimals == 2) {
+      PutPair(Point + 1, Fraction);
+    } else {
+      Point[1] = (char)('0' + Fraction / 100);
+      PutPair(Point + 2, Fraction % 100);
+    }
+    return (std::size_t)(Point - Out) + Decimals + 1;
+  }
+}
+
 } // namespace digits

@@ -223,44 +223,19 @@ std::uint64_t LeadingDigits(ExtParts S, int Needed) {
   return Lead;
 }
 
-// Units of the last decimal, written with the point placed before the
-// last Decimals digits of them: below 10^9 in one pass, else the integer
-// part and then the decimals.
-template <int Decimals> std::size_t WriteUnits(std::uint64_t Units, char *Out) {
-  if (Units < 1000000000)
-    return digits::PutPointed<Decimals>((std::uint32_t)Units, Out);
-  if constexpr (Decimals == 0) {
-    return digits::PutDigits(Units, Out);
-  } else {
-    const std::uint64_t Integer = Units / POW10[Decimals];
-    const unsigned Fraction = (unsigned)(Units - Integer * POW10[Decimals]);
-    char *Point = Out + digits::PutDigits(Integer, Out);
-    *Point = '.';
-    if constexpr (Decimals == 1) {
-      Point[1] = (char)('0' + Fraction);
-    } else if constexpr (Decimals == 2) {
-      digits::PutPair(Point + 1, Fraction);
-    } else {
-      Point[1] = (char)('0' + Fraction / 100);
-      digits::PutPair(Point + 2, Fraction % 100);
-    }
-    return (std::size_t)(Point - Out) + Decimals + 1;
-  }
-}
-
 // The text of Lead, whose last digit is the one after the last decimal:
 // rounded half up on that digit.
 std::size_t WriteLeading(std::uint64_t Lead, int Decimals, char *Out) {
   const std::uint64_t Units = Lead / 10 + (Lead % 10 >= 5 ? 1 : 0);
   switch (Decimals) {
   case 0:
-    return WriteUnits<0>(Units, Out);
+    return digits::PutUnits<0>(Units, Out);
   case 1:
-    return WriteUnits<1>(Units, Out);
+    return digits::PutUnits<1>(Units, Out);
   case 2:
-    return WriteUnits<2>(Units, Out);
+    return digits::PutUnits<2>(Units, Out);
   default:
-    return WriteUnits<3>(Units, Out);
+    return digits::PutUnits<3>(Units, Out);
   }
 }
 
@@ -389,7 +364,7 @@ template <class Ext, int Decimals> [[gnu::noinline]] std::size_t FormatAnyAs(dou
   double Magnitude;
   std::memcpy(&Magnitude, &Bits, sizeof Magnitude);
   if (std::uint64_t Units = 0; RoundsPlainly<Decimals>(Magnitude, Units))
-    Length += WriteUnits<Decimals>(Units, Out + Length);
+    Length += digits::PutUnits<Decimals>(Units, Out + Length);
   else
     Length += WriteByDigits<Ext>(Magnitude, Bits, Decimals, Out + Length);
   Out[Length] = '\0';
