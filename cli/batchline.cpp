@@ -808,10 +808,6 @@ BOOL ReadBatchLine(const char *Line, std::size_t Length, const BATCHHEADER *Head
     return FALSE;
   if (Loan->Extra > 0 && !Defaults->fCents)
     return Fail(Loan->szReason, "extra needs --rounding cents");
-  // The mode a solve field gave, named as the default is; without one the
-  // name is the default's already.
-  if (NamesColumn(Header, COLUMN_SOLVE))
-    Fail(Loan->szSolve, SolveName(Loan->Radio));
   Loan->Loan.Months = (double)Months;
   return TRUE;
 }
